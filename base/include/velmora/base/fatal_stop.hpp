@@ -1,0 +1,42 @@
+#pragma once
+// The one way this program stops on an unrecoverable error: write one report
+// to standard error naming the thread and the source position, then unwind
+// the thread by throwing FatalStop. The thread's top catches it: the process
+// entry ends the process with exit code 101, the context thread hands the
+// payload to its waiter.
+
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+inline constexpr int fatal_exit_code = 101;
+
+// Payload of a fatal stop. Deliberately not derived from std::exception, so
+// that no generic catch in library code swallows it by accident.
+struct FatalStop {
+  std::string message;
+  std::string file;
+  unsigned line = 0;
+  unsigned column = 0;
+};
+
+// Writes the report and throws FatalStop.
+[[noreturn]] void fatal_stop(std::string message,
+                             std::source_location where = std::source_location::current());
+
+// The same at an explicit position (for stops whose position is fixed).
+[[noreturn]] void fatal_stop_at(std::string message, std::string_view file, unsigned line,
+                                unsigned column);
+
+// The name a fatal report gives the calling thread. Threads started through
+// the platform layer set it; the main thread is "main"; others "<unnamed>".
+void set_current_thread_name(std::string name);
+const std::string& current_thread_name();
+
+// Runs `body` on the calling (main) thread; a fatal stop that reaches here
+// ends the process with exit code 101 after the stack has unwound.
+int run_catching_fatal_stop(void (*body)());
+
+}  // namespace velmora
