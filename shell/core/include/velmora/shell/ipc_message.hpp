@@ -1,0 +1,35 @@
+#pragma once
+// One call from the page, as both roads in (the `ipc` scheme and the web
+// view's message channel) hand it to the one request handler, and the answer
+// the handler gives back.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmora::shell {
+
+struct IpcHeader {
+  std::string name;  // compared case-insensitively
+  std::string value;
+};
+
+struct IpcRequest {
+  std::string method;               // "POST", "OPTIONS", ...
+  std::string path;                 // the percent-encoded command key, without the leading "/"
+  std::vector<IpcHeader> headers;   // Origin, content type, callback ids, invoke key, ...
+  std::vector<std::uint8_t> body;   // JSON text or raw bytes
+  std::string webview_label;        // the calling web view
+  std::optional<std::string> header(std::string_view name) const;
+};
+
+struct IpcResponse {
+  int status = 200;
+  std::vector<IpcHeader> headers;   // the reply status header and CORS headers among them
+  std::string content_type;         // "application/json", "application/octet-stream", "text/plain"
+  std::vector<std::uint8_t> body;
+};
+
+}  // namespace velmora::shell
