@@ -22,7 +22,9 @@ struct FatalStop {
   unsigned column = 0;
 };
 
-// Writes the report and throws FatalStop.
+// Writes the report to standard error in one write ("thread 'NAME' stopped
+// at FILE:LINE:COLUMN:" and the message on a line of its own), then throws
+// FatalStop. FILE is relative to the source tree.
 [[noreturn]] void fatal_stop(std::string message,
                              std::source_location where = std::source_location::current());
 
@@ -30,13 +32,17 @@ struct FatalStop {
 [[noreturn]] void fatal_stop_at(std::string message, std::string_view file, unsigned line,
                                 unsigned column);
 
-// The name a fatal report gives the calling thread. Threads started through
-// the platform layer set it; the main thread is "main"; others "<unnamed>".
+// The name a fatal report gives the calling thread (thread-local). Threads
+// started through the platform layer set it; until then the main thread is
+// "main" and any other "<unnamed>".
 void set_current_thread_name(std::string name);
 const std::string& current_thread_name();
 
-// Runs `body` on the calling (main) thread; a fatal stop that reaches here
-// ends the process with exit code 101 after the stack has unwound.
+// Runs `body` on the calling (main) thread and gives 0 when it returns. A
+// fatal stop that reaches here ends the process with exit code 101 once the
+// stack has unwound: standard output is flushed, then the process leaves by
+// _exit, running no exit handlers or static destructors under threads that
+// may still be running.
 int run_catching_fatal_stop(void (*body)());
 
 }  // namespace velmora
