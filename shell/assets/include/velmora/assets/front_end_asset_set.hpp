@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "velmora/assets/perfect_hash.hpp"
+
 namespace velmora::shell {
 class Application;
 }
@@ -32,10 +34,15 @@ struct PerfectHashTable {
     Value value;
   };
   std::uint64_t seed = 0;
-  std::span<const std::pair<std::uint32_t, std::uint32_t>> displacements;
+  std::span<const Displacement> displacements;
   std::span<const Entry> entries;
 
-  const Value* find(std::string_view key) const;
+  // The value for `key`, or null.
+  const Value* find(std::string_view key) const {
+    if (displacements.empty() || entries.empty()) return nullptr;
+    const Entry& entry = entries[entry_index(key, seed, displacements, entries.size())];
+    return entry.key == key ? &entry.value : nullptr;
+  }
 };
 
 using FileTable = PerfectHashTable<std::span<const std::uint8_t>>;  // Brotli-compressed bytes
@@ -45,6 +52,13 @@ using PageHashTable = PerfectHashTable<std::span<const CspHash>>;
 class AssetProvider {
  public:
   virtual ~AssetProvider() = default;
+
+ protected:
+  AssetProvider() = default;
+  AssetProvider(const AssetProvider&) = default;
+  AssetProvider& operator=(const AssetProvider&) = default;
+
+ public:
   // Called once on the ready event, after the windows, before the setup step.
   virtual void prepare(shell::Application& application) const = 0;
   // The decompressed file, or nothing when absent or not decodable.
