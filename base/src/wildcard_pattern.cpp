@@ -67,9 +67,9 @@ class Compiler {
       if (c == U'*') {
         // A run of stars means the same as one.
         if (tokens.empty() || tokens.back().kind != Token::Kind::any_run)
-          tokens.push_back({.kind = Token::Kind::any_run});
+          tokens.push_back(Token{Token::Kind::any_run, 0, false, {}});
       } else if (c == U'?') {
-        tokens.push_back({.kind = Token::Kind::any_one});
+        tokens.push_back(Token{Token::Kind::any_one, 0, false, {}});
       } else if (c == U'[') {
         auto cls = character_class(start);
         if (!cls) return std::unexpected(std::move(cls.error()));
@@ -77,7 +77,7 @@ class Compiler {
       } else {
         auto literal = c == U'\\' ? escaped(start) : std::expected<char32_t, PatternError>(c);
         if (!literal) return std::unexpected(std::move(literal.error()));
-        tokens.push_back({.kind = Token::Kind::literal, .character = *literal});
+        tokens.push_back(Token{Token::Kind::literal, *literal, false, {}});
       }
     }
     return tokens;
@@ -103,7 +103,7 @@ class Compiler {
   }
 
   std::expected<Token, PatternError> character_class(std::size_t open) {
-    Token token{.kind = Token::Kind::character_class};
+    Token token{Token::Kind::character_class, 0, false, {}};
     const PatternError unclosed{open, "unclosed character class"};
     if (!at_end() && (peek() == U'!' || peek() == U'^')) {
       token.negated = true;
