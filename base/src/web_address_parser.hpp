@@ -1,0 +1,20 @@
+#pragma once
+// The basic URL parser's state machine, without state overrides (nothing
+// here edits an address in place).
+
+#include <expected>
+#include <string_view>
+
+#include "velmora/base/web_address.hpp"
+
+namespace velmora {
+
+class WebAddressParser {
+ public:
+  static std::expected<WebAddress, WebAddressError> parse(std::string_view input,
+                                                          const WebAddress* base);
+  // href from the components; also used by the parser itself.
+  static std::string serialize(const WebAddress& address);
+};
+
+}  // namespace velmora
