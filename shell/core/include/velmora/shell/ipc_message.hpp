@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct IpcHeader {
   std::string name;  // compared case-insensitively
   std::string value;
 };
+
+// The value of the first header named `name` (compared case-insensitively).
+std::optional<std::string> find_header(const std::vector<IpcHeader>& headers, std::string_view name);
 
 struct IpcRequest {
   std::string method;               // "POST", "OPTIONS", ...

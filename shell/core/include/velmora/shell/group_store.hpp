@@ -1,0 +1,52 @@
+#pragma once
+// The registered host-operation groups in registration order, one per name,
+// behind one lock.
+
+#include <expected>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "velmora/shell/application_handle.hpp"
+#include "velmora/shell/group_initialization_error.hpp"
+#include "velmora/shell/host_operation_group.hpp"
+
+namespace velmora::shell {
+
+// Group name -> its setting; a missing entry counts as null.
+using PluginSettings = std::unordered_map<std::string, nlohmann::json>;
+
+class GroupStore {
+ public:
+  // Initialises the group under the store's lock; on success it replaces any
+  // group of the same name and goes to the end. On failure the group is
+  // released and the store is unchanged.
+  std::expected<void, GroupInitializationError> register_group(std::unique_ptr<HostOperationGroup> group,
+                                                               const ApplicationHandle& application,
+                                                               const PluginSettings& settings);
+
+  // Initialises every group again, in order, stopping at the first failure.
+  // Steps already consumed do not run again.
+  std::expected<void, GroupInitializationError> initialise_all(const ApplicationHandle& application,
+                                                               const PluginSettings& settings);
+
+  // The first group of that name. Shared, so a call in flight keeps its group
+  // alive without holding the store's lock while the command runs.
+  std::shared_ptr<HostOperationGroup> find(std::string_view name) const;
+
+  std::vector<std::string> names() const;
+
+  // Every group's page script in store order, each wrapped in its own scope.
+  std::vector<PageScript> page_scripts() const;
+
+ private:
+  mutable std::mutex lock_;
+  std::vector<std::shared_ptr<HostOperationGroup>> groups_;
+};
+
+}  // namespace velmora::shell

@@ -1,0 +1,45 @@
+#pragma once
+// The one handler of calls from the page, whichever road (the `ipc` scheme or
+// the message channel) brought them.
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "velmora/base/web_address.hpp"
+#include "velmora/definition/access_policy.hpp"
+#include "velmora/shell/group_store.hpp"
+#include "velmora/shell/ipc_message.hpp"
+
+namespace velmora::shell {
+
+inline constexpr std::string_view ipc_status_header = "Casement-Ipc-Status";
+inline constexpr std::string_view callback_header = "Casement-Callback";
+inline constexpr std::string_view error_callback_header = "Casement-Error";
+inline constexpr std::string_view invoke_key_header = "Casement-Invoke-Key";
+
+struct RequestHandlerInputs {
+  const definition::AccessPolicy& access_policy;
+  std::mutex& access_policy_lock;
+  WebAddress front_end_address;
+  WebAddress asset_address;  // parsed from asset_address_origin
+  std::string invoke_key;
+  const GroupStore& groups;
+  // The label of the window that holds a web view; nothing for an unknown one.
+  std::function<std::optional<std::string>(std::string_view webview_label)> window_of_webview;
+};
+
+class RequestHandler {
+ public:
+  explicit RequestHandler(RequestHandlerInputs inputs);
+
+  // Nothing means "do not answer": the request did not present the key.
+  std::optional<IpcResponse> handle(const IpcRequest& request) const;
+
+ private:
+  RequestHandlerInputs in_;
+};
+
+}  // namespace velmora::shell

@@ -1,0 +1,150 @@
+#include "velmora/shell/request_handler.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <expected>
+
+#include <fmt/format.h>
+
+#include "velmora/definition/access_check.hpp"
+#include "velmora/shell/channel_group.hpp"
+#include "velmora/shell/command_key.hpp"
+#include "velmora/shell/invoke_key.hpp"
+#include "velmora/shell/origin_classification.hpp"
+
+namespace velmora::shell {
+namespace {
+
+constexpr std::string_view json_type = "application/json";
+constexpr std::string_view bytes_type = "application/octet-stream";
+constexpr std::string_view text_type = "text/plain";
+
+std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::string json_text(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+IpcResponse response(int status, std::string_view content_type, std::vector<std::uint8_t> body) {
+  IpcResponse r;
+  r.status = status;
+  r.content_type = std::string(content_type);
+  r.body = std::move(body);
+  r.headers.push_back({"Access-Control-Allow-Origin", "*"});
+  r.headers.push_back({"Access-Control-Expose-Headers", std::string(ipc_status_header)});
+  return r;
+}
+
+IpcResponse plain_text(int status, std::string_view text) { return response(status, text_type, bytes_of(text)); }
+
+IpcResponse preflight() {
+  IpcResponse r = response(204, text_type, {});
+  r.headers.push_back({"Access-Control-Allow-Methods", "POST, OPTIONS"});
+  r.headers.push_back({"Access-Control-Allow-Headers",
+                       fmt::format("Content-Type, {}, {}, {}, {}", callback_header, error_callback_header,
+                                   invoke_key_header, channel_id_header)});
+  return r;
+}
+
+IpcResponse reply(bool ok, const Payload& payload) {
+  IpcResponse r = std::holds_alternative<nlohmann::json>(payload)
+                      ? response(200, json_type, bytes_of(json_text(std::get<nlohmann::json>(payload))))
+                      : response(200, bytes_type, std::get<std::vector<std::uint8_t>>(payload));
+  r.headers.push_back({std::string(ipc_status_header), ok ? "ok" : "error"});
+  return r;
+}
+
+IpcResponse refusal(std::string_view text) { return reply(false, Payload{nlohmann::json(text)}); }
+
+// Visible ASCII, blanks and tabs: what a header value may hold as text.
+bool is_header_text(std::string_view value) {
+  return std::all_of(value.begin(), value.end(), [](char c) { return c == '\t' || (c >= 0x20 && c < 0x7f); });
+}
+
+std::expected<std::string, std::string> text_header(const IpcRequest& request, std::string_view name) {
+  auto value = request.header(name);
+  if (!value) return std::unexpected(fmt::format("missing {} header", name));
+  if (!is_header_text(*value)) return std::unexpected(fmt::format("{} header value is not text", name));
+  return std::move(*value);
+}
+
+// The page's callback ids are unsigned 32-bit numbers; anything else in them
+// would be written into page scripts by the message road.
+bool is_callback_id(std::string_view text) {
+  if (text.empty() || text.size() > 10) return false;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  return std::stoull(std::string(text)) <= UINT32_MAX;
+}
+
+std::string media_type_of(std::string_view content_type) {
+  std::string_view type = content_type.substr(0, content_type.find(';'));
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.remove_suffix(1);
+  while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.remove_prefix(1);
+  std::string lower(type);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower;
+}
+
+std::expected<Payload, std::string> arguments_of(const IpcRequest& request, std::string_view content_type) {
+  const std::string media_type = media_type_of(content_type);
+  if (media_type == bytes_type) return Payload{request.body};
+  if (media_type != json_type) return std::unexpected(fmt::format("unknown content type {}", content_type));
+  auto args = nlohmann::json::parse(request.body.begin(), request.body.end(), nullptr, /*allow_exceptions=*/false);
+  if (args.is_discarded()) return std::unexpected(std::string("request body is not valid JSON"));
+  return Payload{std::move(args)};
+}
+
+}  // namespace
+
+RequestHandler::RequestHandler(RequestHandlerInputs inputs) : in_(std::move(inputs)) {}
+
+std::optional<IpcResponse> RequestHandler::handle(const IpcRequest& request) const {
+  if (request.method == "OPTIONS") return preflight();
+  if (request.method != "POST") return plain_text(405, "only POST and OPTIONS are allowed");
+
+  auto origin = text_header(request, "Origin");
+  if (!origin) return plain_text(500, origin.error());
+  auto content_type = text_header(request, "Content-Type");
+  if (!content_type) return plain_text(500, content_type.error());
+  auto presented_key = text_header(request, invoke_key_header);
+  if (!presented_key) return plain_text(500, presented_key.error());
+  for (std::string_view name : {callback_header, error_callback_header}) {
+    auto id = text_header(request, name);
+    if (!id) return plain_text(500, id.error());
+    if (!is_callback_id(*id)) return plain_text(500, fmt::format("{} header is not a callback id", name));
+  }
+  auto arguments = arguments_of(request, *content_type);
+  if (!arguments) return plain_text(500, arguments.error());
+  auto window_label = in_.window_of_webview(request.webview_label);
+  if (!window_label) return plain_text(500, fmt::format("unknown web view {}", request.webview_label));
+
+  const auto origin_kind = classify_origin(*origin, in_.front_end_address, in_.asset_address);
+  if (!invoke_key_matches(in_.invoke_key, *presented_key)) return std::nullopt;
+
+  auto key = decode_command_key(request.path);
+  if (!key) return plain_text(500, key.error());
+
+  if (*key != channel_fetch_key) {
+    std::lock_guard guard(in_.access_policy_lock);
+    auto allowed = definition::check_access(
+        in_.access_policy, {.key = *key,
+                            .origin = {.kind = origin_kind, .page_address = *origin},
+                            .window_label = *window_label,
+                            .webview_label = request.webview_label});
+    if (!allowed) return refusal(allowed.error());
+  }
+
+  // A key outside the groups names a command no handler of this shell serves.
+  const auto target = split_group_key(*key);
+  if (!target) return refusal(fmt::format("Command {} not found", *key));
+  auto group = in_.groups.find(target->group);
+  if (!group) return refusal(fmt::format("plugin {} not found", target->group));
+
+  const CommandCaller caller{*window_label, request.webview_label};
+  const auto outcome = group->handle_command({target->command, *arguments, caller, request.headers});
+  if (const auto* payload = std::get_if<Payload>(&outcome)) return reply(true, *payload);
+  if (const auto* error = std::get_if<CommandError>(&outcome)) return refusal(error->text);
+  return refusal(fmt::format("Command {} not found", target->command));
+}
+
+}  // namespace velmora::shell

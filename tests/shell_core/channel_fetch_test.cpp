@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "handler_fixture.hpp"
+
+namespace velmora::shell {
+namespace {
+
+using namespace testing;
+
+class ChannelFetchTest : public ::testing::Test, protected HandlerFixture {
+ protected:
+  // A fetch from a remote page: the command needs no grant.
+  std::optional<IpcResponse> fetch(std::optional<std::string> channel_id) {
+    auto request = call("plugin:__casement_channel__|fetch", "https://elsewhere.example");
+    if (channel_id) request.headers.push_back({"Casement-Channel-Id", *channel_id});
+    return handler->handle(request);
+  }
+};
+
+TEST_F(ChannelFetchTest, TheIdHeaderMustBeAnUnsigned32BitNumber) {
+  const std::uint32_t id = queue.store(JsonText{"\"kept\""});
+  const std::string id_text = std::to_string(id);
+  const std::optional<std::string> malformed[] = {
+      std::nullopt, "", "+", "-" + id_text, id_text + "a", " " + id_text, "++" + id_text, "0x1",
+      "4294967296", "99999999999999999999999",
+  };
+  for (const auto& header : malformed) {
+    const auto response = fetch(header);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(body_text(*response), "\"missing channel id header\"") << header.value_or("(none)");
+    EXPECT_EQ(response_header(*response, "Casement-Ipc-Status"), "error");
+  }
+  const auto largest = fetch("4294967295");
+  ASSERT_TRUE(largest);
+  EXPECT_EQ(body_text(*largest), "\"data not found\"");
+
+  // None of the failures took the payload.
+  const auto kept = fetch(id_text);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(body_text(*kept), "\"kept\"");
+}
+
+TEST_F(ChannelFetchTest, APlusSignAndLeadingZerosNameTheSameId) {
+  const std::uint32_t json_id = queue.store(JsonText{"\"seven\""});
+  const std::uint32_t bytes_id = queue.store(std::vector<std::uint8_t>{1, 2, 3});
+
+  const auto with_plus = fetch("+" + std::to_string(json_id));
+  ASSERT_TRUE(with_plus);
+  EXPECT_EQ(body_text(*with_plus), "\"seven\"");
+
+  const auto with_zeros = fetch("00" + std::to_string(bytes_id));
+  ASSERT_TRUE(with_zeros);
+  EXPECT_EQ(with_zeros->content_type, "application/octet-stream");
+  EXPECT_EQ(with_zeros->body, (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST_F(ChannelFetchTest, AStoredPayloadIsFetchedOnceAndAFailureLeavesTheQueueAlone) {
+  const std::uint32_t id = queue.store(JsonText{R"({"big":true})"});
+  const auto missing = fetch(std::to_string(id + 1000));
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(body_text(*missing), "\"data not found\"");
+
+  const auto first = fetch(std::to_string(id));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->content_type, "application/json");
+  EXPECT_EQ(body_text(*first), R"({"big":true})");
+  EXPECT_EQ(response_header(*first, "Casement-Ipc-Status"), "ok");
+
+  const auto second = fetch(std::to_string(id));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(body_text(*second), "\"data not found\"");
+}
+
+}  // namespace
+}  // namespace velmora::shell

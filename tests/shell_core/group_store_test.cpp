@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "velmora/shell/app_group.hpp"
+#include "velmora/shell/group_store.hpp"
+
+namespace velmora::shell {
+namespace {
+
+// A group that counts its initialisation step's runs and can be told to fail.
+class CountingGroup final : public HostOperationGroup {
+ public:
+  CountingGroup(std::string name, int* runs, std::string failure = {}, std::string tag = {})
+      : HostOperationGroup(std::move(name),
+                           [runs, failure](const ApplicationHandle&) -> std::expected<void, std::string> {
+                             ++*runs;
+                             if (!failure.empty()) return std::unexpected(failure);
+                             return {};
+                           }),
+        tag_(std::move(tag)) {}
+  CommandOutcome handle_command(const CommandCall&) override { return Payload{nlohmann::json(tag_)}; }
+
+ private:
+  std::string tag_;
+};
+
+class StepFreeGroup final : public HostOperationGroup {
+ public:
+  explicit StepFreeGroup(std::string name) : HostOperationGroup(std::move(name)) {}
+  CommandOutcome handle_command(const CommandCall&) override { return NoSuchCommand{}; }
+  std::optional<PageScript> page_script() const override { return PageScript{"let " + name() + " = 1;", true}; }
+};
+
+std::string tag_of(const GroupStore& store, std::string_view name) {
+  const Payload args = nlohmann::json::object();
+  const CommandCaller caller;
+  const std::vector<IpcHeader> headers;
+  auto outcome = store.find(name)->handle_command({"x", args, caller, headers});
+  return std::get<nlohmann::json>(std::get<Payload>(outcome)).get<std::string>();
+}
+
+TEST(GroupStore, ReRegisteringANameReplacesTheGroupAndMovesItToTheEnd) {
+  GroupStore store;
+  int runs = 0;
+  for (const char* name : {"path", "event", "window"})
+    ASSERT_TRUE(store.register_group(std::make_unique<CountingGroup>(name, &runs, "", "first"), {}, {}));
+  ASSERT_TRUE(store.register_group(std::make_unique<CountingGroup>("path", &runs, "", "second"), {}, {}));
+  EXPECT_EQ(store.names(), (std::vector<std::string>{"event", "window", "path"}));
+  EXPECT_EQ(tag_of(store, "path"), "second");
+  EXPECT_EQ(store.find("tray"), nullptr);
+}
+
+TEST(GroupStore, AFailedRegistrationLeavesTheStoreAsItWas) {
+  GroupStore store;
+  int runs = 0;
+  ASSERT_TRUE(store.register_group(std::make_unique<CountingGroup>("menu", &runs, "", "kept"), {}, {}));
+  auto failed = store.register_group(std::make_unique<CountingGroup>("menu", &runs, "no menu today"), {}, {});
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().group, "menu");
+  EXPECT_EQ(failed.error().text, "no menu today");
+  EXPECT_EQ(failed.error().debug_form(), R"(GroupInitialization("menu", "no menu today"))");
+  EXPECT_EQ(store.names(), (std::vector<std::string>{"menu"}));
+  EXPECT_EQ(tag_of(store, "menu"), "kept");
+}
+
+TEST(GroupStore, AGroupWithAStepTakesOnlyANullSetting) {
+  GroupStore store;
+  int runs = 0;
+  const PluginSettings settings = {{"path", nlohmann::json{{"x", 1}}}, {"event", 5}, {"app", nullptr}};
+  auto refused = store.register_group(std::make_unique<CountingGroup>("path", &runs), {}, settings);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().group, "path");
+  EXPECT_NE(refused.error().text.find("plugins.path"), std::string::npos) << refused.error().text;
+  EXPECT_EQ(runs, 0);
+  // An explicit null is as good as no entry; a group without a step ignores its setting.
+  EXPECT_TRUE(store.register_group(std::make_unique<AppGroup>(AppIdentity{}), {}, settings));
+  EXPECT_TRUE(store.register_group(std::make_unique<StepFreeGroup>("event"), {}, settings));
+}
+
+TEST(GroupStore, StepsRunOnceAndTheSecondPassOnlyHandsTheHandleAgain) {
+  GroupStore store;
+  int path_runs = 0;
+  int menu_runs = 0;
+  ASSERT_TRUE(store.register_group(std::make_unique<CountingGroup>("path", &path_runs), {}, {}));
+  ASSERT_TRUE(store.register_group(std::make_unique<CountingGroup>("menu", &menu_runs), {}, {}));
+  EXPECT_EQ(path_runs, 1);
+
+  const ApplicationHandle later{std::shared_ptr<ApplicationManager>(nullptr, [](ApplicationManager*) {})};
+  ASSERT_TRUE(store.initialise_all(later, {}));
+  EXPECT_EQ(path_runs, 1);
+  EXPECT_EQ(menu_runs, 1);
+  EXPECT_TRUE(store.find("path")->application_handle().has_value());
+  EXPECT_FALSE(store.find("path")->has_initialisation_step());
+}
+
+TEST(GroupStore, PageScriptsComeInStoreOrderEachInItsOwnScope) {
+  GroupStore store;
+  int runs = 0;
+  ASSERT_TRUE(store.register_group(std::make_unique<StepFreeGroup>("path"), {}, {}));
+  ASSERT_TRUE(store.register_group(std::make_unique<CountingGroup>("app", &runs), {}, {}));
+  ASSERT_TRUE(store.register_group(std::make_unique<StepFreeGroup>("event"), {}, {}));
+  const auto scripts = store.page_scripts();
+  ASSERT_EQ(scripts.size(), 2u);
+  EXPECT_EQ(scripts[0].text, "(function () { let path = 1; })();");
+  EXPECT_EQ(scripts[1].text, "(function () { let event = 1; })();");
+  EXPECT_TRUE(scripts[0].main_frame_only);
+}
+
+}  // namespace
+}  // namespace velmora::shell

@@ -1,0 +1,66 @@
+#include "handler_fixture.hpp"
+
+#include <fmt/format.h>
+
+#include "velmora/base/must_succeed.hpp"
+#include "velmora/shell/app_group.hpp"
+#include "velmora/shell/channel_group.hpp"
+#include "velmora/shell/origin_classification.hpp"
+
+namespace velmora::shell::testing {
+
+HandlerFixture::HandlerFixture() : policy(definition::build_access_policy("main")) {
+  const ApplicationHandle app{};
+  const PluginSettings none;
+  for (const char* name : {"window", "webview"})
+    (void)groups.register_group(std::make_unique<PlaceholderGroup>(name), app, none);
+  (void)groups.register_group(
+      std::make_unique<AppGroup>(AppIdentity{.name = "Velmora", .version = "1.0.0", .identifier = "dev.velmora.app"}),
+      app, none);
+  (void)groups.register_group(std::make_unique<ChannelGroup>(queue), app, none);
+  handler = std::make_unique<RequestHandler>(RequestHandlerInputs{
+      .access_policy = policy,
+      .access_policy_lock = policy_lock,
+      .front_end_address = must_succeed(WebAddress::parse(front_end)),
+      .asset_address = must_succeed(WebAddress::parse(asset_address_origin)),
+      .invoke_key = std::string(test_invoke_key),
+      .groups = groups,
+      .window_of_webview = [](std::string_view webview) -> std::optional<std::string> {
+        if (webview == "main") return "main";
+        if (webview == "second") return "second";
+        return std::nullopt;
+      }});
+}
+
+IpcRequest HandlerFixture::call(std::string_view key, std::string_view origin, std::string_view body) {
+  IpcRequest request;
+  request.method = "POST";
+  request.path = encode_uri_component(key);
+  request.headers = {{"Origin", std::string(origin)},
+                     {"Content-Type", "application/json"},
+                     {"Casement-Callback", "11"},
+                     {"Casement-Error", "12"},
+                     {"Casement-Invoke-Key", std::string(test_invoke_key)}};
+  request.body.assign(body.begin(), body.end());
+  request.webview_label = "main";
+  return request;
+}
+
+std::string encode_uri_component(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || std::string_view("-_.!~*'()").find(static_cast<char>(c)) != std::string_view::npos)
+      out += static_cast<char>(c);
+    else
+      out += fmt::format("%{:02X}", c);
+  }
+  return out;
+}
+
+std::string body_text(const IpcResponse& response) { return {response.body.begin(), response.body.end()}; }
+
+std::optional<std::string> response_header(const IpcResponse& response, std::string_view name) {
+  return find_header(response.headers, name);
+}
+
+}  // namespace velmora::shell::testing

@@ -1,0 +1,50 @@
+#pragma once
+// A request handler over the real access policy for the window "main", with
+// the channel and app groups and empty placeholder groups for the rest.
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velmora/definition/access_policy.hpp"
+#include "velmora/shell/channel_data_queue.hpp"
+#include "velmora/shell/group_store.hpp"
+#include "velmora/shell/request_handler.hpp"
+
+namespace velmora::shell::testing {
+
+inline constexpr std::string_view front_end = "https://app.velmora.dev/";
+inline constexpr std::string_view local_origin = "https://app.velmora.dev";
+inline constexpr std::string_view test_invoke_key = "0123456789abcdefghij";
+
+// Serves no command: stands for a group whose commands come later.
+class PlaceholderGroup final : public HostOperationGroup {
+ public:
+  explicit PlaceholderGroup(std::string name) : HostOperationGroup(std::move(name)) {}
+  CommandOutcome handle_command(const CommandCall&) override { return NoSuchCommand{}; }
+};
+
+struct HandlerFixture {
+  HandlerFixture();
+
+  // A well-formed JSON call of `key` from web view "main" at `origin`.
+  static IpcRequest call(std::string_view key, std::string_view origin = local_origin,
+                         std::string_view body = "{}");
+
+  definition::AccessPolicy policy;
+  std::mutex policy_lock;
+  ChannelDataQueue queue;
+  GroupStore groups;
+  std::unique_ptr<RequestHandler> handler;
+};
+
+// The percent-encoding the page's encodeURIComponent gives.
+std::string encode_uri_component(std::string_view text);
+
+std::string body_text(const IpcResponse& response);
+std::optional<std::string> response_header(const IpcResponse& response, std::string_view name);
+
+}  // namespace velmora::shell::testing
