@@ -1,0 +1,62 @@
+#include "velmora/shell/groups/image_group.hpp"
+
+#include <cstdint>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "velmora/shell/groups/command_arguments.hpp"
+#include "velmora/shell/groups/image_resource.hpp"
+
+namespace velmora::shell {
+
+ImageGroup::ImageGroup(ResourceTables& tables) : HostOperationGroup("image"), tables_(&tables) {}
+
+CommandOutcome ImageGroup::handle_command(const CommandCall& call) {
+  if (call.command == "new") return make_image(call);
+  if (call.command == "rgba" || call.command == "size") return describe_image(call);
+  if (call.command == "from_bytes")
+    return CommandError{"image.from_bytes: decoding images from encoded bytes needs image-format support, "
+                        "which this build does not have"};
+  if (call.command == "from_path")
+    return CommandError{"image.from_path: loading images from files needs image-format support, "
+                        "which this build does not have"};
+  return NoSuchCommand{};
+}
+
+CommandOutcome ImageGroup::make_image(const CommandCall& call) {
+  auto arguments = CommandArguments::of(name(), call);
+  if (!arguments) return arguments.error();
+  auto width = arguments->u32("width");
+  if (!width) return width.error();
+  auto height = arguments->u32("height");
+  if (!height) return height.error();
+  auto rgba = arguments->byte_list("rgba");
+  if (!rgba) return rgba.error();
+  // An empty image would reach the toolkit as an invalid icon.
+  if (*width == 0 || *height == 0)
+    return arguments->error(fmt::format("an image needs a width and a height of at least 1, found {}x{}", *width, *height));
+  const std::uint64_t expected = std::uint64_t{*width} * *height * 4;  // cannot overflow: both fit in 32 bits
+  if (rgba->size() != expected)
+    return arguments->error(fmt::format("a {}x{} image needs {} RGBA bytes, found {}", *width, *height, expected,
+                                        rgba->size()));
+  auto image = std::make_shared<ImageResource>(RgbaImage{.width = *width, .height = *height, .rgba = std::move(*rgba)});
+  const ResourceId rid = tables_->table_for(call.caller.webview_label)->add(std::move(image));
+  return Payload{nlohmann::json(rid)};
+}
+
+CommandOutcome ImageGroup::describe_image(const CommandCall& call) {
+  auto arguments = CommandArguments::of(name(), call);
+  if (!arguments) return arguments.error();
+  auto rid = arguments->u32("rid");
+  if (!rid) return rid.error();
+  auto table = tables_->find(call.caller.webview_label);
+  auto resource = table ? table->find(*rid) : nullptr;
+  if (!resource) return arguments->error(fmt::format("resource id {} not found", *rid));
+  auto image = std::dynamic_pointer_cast<ImageResource>(resource);
+  if (!image) return arguments->error(fmt::format("resource id {} is not an image", *rid));
+  if (call.command == "rgba") return Payload{image->image().rgba};
+  return Payload{nlohmann::json{{"width", image->image().width}, {"height", image->image().height}}};
+}
+
+}  // namespace velmora::shell

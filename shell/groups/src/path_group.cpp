@@ -1,0 +1,175 @@
+#include "velmora/shell/groups/path_group.hpp"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "posix_path.hpp"
+#include "velmora/platform/executable_path.hpp"
+#include "velmora/shell/groups/command_arguments.hpp"
+#include "velmora/shell/os_name.hpp"
+#include "velmora/shell/path_page_script.hpp"
+#include "velmora/shell/path_resolver.hpp"
+#include "velmora/shell/process_environment.hpp"
+#include "xdg_directories.hpp"
+
+namespace velmora::shell {
+namespace {
+
+using xdg::Folder;
+
+Folder below(const Folder& base, std::string_view segment) {
+  if (!base) return base;
+  return fmt::format("{}/{}", *base, segment);
+}
+
+Folder temp_folder() {
+  std::error_code error;
+  auto folder = std::filesystem::temp_directory_path(error);
+  if (error) return std::unexpected(fmt::format("no temporary folder is usable: {}", error.message()));
+  return folder.string();
+}
+
+Folder executable_folder(const SharedStateStore& store) {
+  (void)store.get<ProcessEnvironment>();  // filed by the build before any page can call
+  const auto& executable = platform::executable_path();
+  if (!executable) return std::unexpected(fmt::format("the executable's path is unknown: {}", executable.error().describe()));
+  return executable->parent_path().string();
+}
+
+struct NamedFolder {
+  std::string_view name;
+  std::string_view description;  // for "the <description> folder is unknown"
+  std::function<Folder(const SharedStateStore&, const std::string& identifier)> find;
+};
+
+template <class F>
+auto plain(F folder) {
+  return [folder](const SharedStateStore&, const std::string&) { return folder(); };
+}
+
+template <class F>
+auto for_app(F base, std::string_view below_app = {}) {
+  return [base, below_app](const SharedStateStore&, const std::string& identifier) {
+    Folder folder = below(base(), identifier);
+    return below_app.empty() ? folder : below(folder, below_app);
+  };
+}
+
+auto user_folder(std::string_view entry) {
+  return [entry](const SharedStateStore&, const std::string&) { return xdg::user_dir(entry); };
+}
+
+const std::array<NamedFolder, 23>& named_folders() {
+  static const std::array<NamedFolder, 23> folders{{
+      {"audio", "audio", user_folder("MUSIC")},
+      {"cache", "cache", plain(xdg::cache_home)},
+      {"config", "config", plain(xdg::config_home)},
+      {"data", "data", plain(xdg::data_home)},
+      {"localData", "local data", plain(xdg::data_home)},
+      {"desktop", "desktop", user_folder("DESKTOP")},
+      {"document", "document", user_folder("DOCUMENTS")},
+      {"download", "download", user_folder("DOWNLOAD")},
+      {"executable", "executable", plain(xdg::bin_home)},
+      {"font", "font", plain([] { return below(xdg::data_home(), "fonts"); })},
+      {"home", "home", plain(xdg::home)},
+      {"picture", "picture", user_folder("PICTURES")},
+      {"public", "public", user_folder("PUBLICSHARE")},
+      {"runtime", "runtime", plain(xdg::runtime_dir)},
+      {"template", "template", user_folder("TEMPLATES")},
+      {"video", "video", user_folder("VIDEOS")},
+      {"resource", "resource", [](const SharedStateStore& store, const std::string&) { return executable_folder(store); }},
+      {"temp", "temporary", plain(temp_folder)},
+      {"appConfig", "application config", for_app(xdg::config_home)},
+      {"appData", "application data", for_app(xdg::data_home)},
+      {"appLocalData", "application local data", for_app(xdg::data_home)},
+      {"appCache", "application cache", for_app(xdg::cache_home)},
+      {"appLog", "application log", for_app(xdg::data_home, "logs")},
+  }};
+  return folders;
+}
+
+const NamedFolder* find_named_folder(std::string_view name) {
+  for (const auto& folder : named_folders())
+    if (folder.name == name) return &folder;
+  return nullptr;
+}
+
+std::string folder_names() {
+  std::vector<std::string_view> names;
+  for (const auto& folder : named_folders()) names.push_back(folder.name);
+  return fmt::format("{}", fmt::join(names, ", "));
+}
+
+}  // namespace
+
+PathGroup::PathGroup(SharedStateStore& store, std::string app_identifier)
+    : HostOperationGroup("path",
+                         [&store](const ApplicationHandle& application) -> std::expected<void, std::string> {
+                           store.add(std::make_unique<PathResolver>(PathResolver{application}));
+                           return {};
+                         }),
+      store_(&store),
+      app_identifier_(std::move(app_identifier)) {}
+
+std::optional<PageScript> PathGroup::page_script() const {
+  return PageScript{.text = path_page_script(running_os_name()), .main_frame_only = true};
+}
+
+CommandOutcome PathGroup::handle_command(const CommandCall& call) {
+  const std::string_view command = call.command;
+  if (command == "resolve_directory") return resolve_directory(call);
+  const bool served = command == "resolve" || command == "normalize" || command == "join" || command == "dirname" ||
+                      command == "extname" || command == "basename" || command == "is_absolute";
+  if (!served) return NoSuchCommand{};
+
+  auto arguments = CommandArguments::of(name(), call);
+  if (!arguments) return arguments.error();
+  if (command == "resolve" || command == "join") {
+    auto paths = arguments->string_list("paths");
+    if (!paths) return paths.error();
+    if (command == "join") return Payload{nlohmann::json(posix_path::join(*paths))};
+    auto resolved = posix_path::resolve(*paths);
+    if (!resolved) return arguments->error(resolved.error());
+    return Payload{nlohmann::json(*resolved)};
+  }
+  auto path = arguments->string("path");
+  if (!path) return path.error();
+  if (command == "normalize") return Payload{nlohmann::json(posix_path::normalize(*path))};
+  if (command == "dirname") return Payload{nlohmann::json(posix_path::dirname(*path))};
+  if (command == "extname") return Payload{nlohmann::json(posix_path::extname(*path))};
+  if (command == "is_absolute") return Payload{nlohmann::json(posix_path::is_absolute(*path))};
+  auto ext = arguments->optional_string("ext");
+  if (!ext) return ext.error();
+  return Payload{nlohmann::json(posix_path::basename(*path, ext->value_or("")))};
+}
+
+CommandOutcome PathGroup::resolve_directory(const CommandCall& call) const {
+  auto arguments = CommandArguments::of(name(), call);
+  if (!arguments) return arguments.error();
+  auto directory = arguments->string("directory");
+  if (!directory) return directory.error();
+  auto path = arguments->optional_string("path");
+  if (!path) return path.error();
+
+  const NamedFolder* named = find_named_folder(*directory);
+  if (named == nullptr)
+    return arguments->error(fmt::format("unknown directory \"{}\"; expected one of {}", *directory, folder_names()));
+  if (*path && posix_path::is_absolute(**path))
+    return arguments->error(fmt::format("argument \"path\" must be a relative path, found \"{}\"", **path));
+
+  (void)store_->get<PathResolver>();  // filed by this group's initialisation
+  const Folder folder = named->find(*store_, app_identifier_);
+  if (!folder) return arguments->error(fmt::format("the {} folder is unknown: {}", named->description, folder.error()));
+  const std::array<std::string, 2> parts{*folder, path->value_or("")};
+  std::string joined = posix_path::join(parts);
+  if (!path->has_value() && joined.size() > 1 && joined.back() == '/') joined.pop_back();
+  return Payload{nlohmann::json(std::move(joined))};
+}
+
+}  // namespace velmora::shell
