@@ -8,7 +8,7 @@ packages=(
   libfmt-dev nlohmann-json3-dev libidn2-dev libbrotli-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   python3-pil binutils-mingw-w64-x86-64 fonts-dejavu-core
 )
 

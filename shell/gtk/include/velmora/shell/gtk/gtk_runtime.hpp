@@ -1,0 +1,13 @@
+#pragma once
+// Makes the runtime on GTK 3 and WebKitGTK 4.1. Fatal stop when called off
+// the process's main thread (unless `any_thread`) or without a display.
+
+#include <memory>
+
+#include "velmora/shell/runtime.hpp"
+
+namespace velmora::shell::gtk {
+
+std::unique_ptr<Runtime> create_gtk_runtime(RuntimeSettings settings);
+
+}  // namespace velmora::shell::gtk

@@ -1,0 +1,445 @@
+#include "velmora/shell/gtk/gtk_runtime.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "loop_channel.hpp"
+#include "loop_failure.hpp"
+#include "scheme_request.hpp"
+#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/main_thread.hpp"
+#include "velmora/platform/process_exit.hpp"
+#include "velmora/shell/gtk/channel_message.hpp"
+#include "velmora/shell/gtk/menu_event_handler.hpp"
+#include "web_view_builder.hpp"
+#include "window_builder.hpp"
+
+namespace velmora::shell::gtk {
+namespace {
+
+struct WindowRecord {
+  std::string label;
+  GtkWindow* window = nullptr;
+  WebKitWebView* web_view = nullptr;
+  WebKitUserContentManager* content = nullptr;
+  std::string webview_label;
+  IpcHandler ipc_handler;
+  AssetHandler asset_handler;
+  std::optional<PhysicalSize> last_size;
+  std::optional<PhysicalPosition> last_position;
+};
+
+IpcResponse not_found_response() {
+  IpcResponse response;
+  response.status = 404;
+  response.content_type = "text/plain";
+  static constexpr std::string_view text = "not found";
+  response.body.assign(text.begin(), text.end());
+  return response;
+}
+
+std::uint32_t modifiers_of(guint state) {
+  std::uint32_t out = 0;
+  if (state & GDK_SHIFT_MASK) out |= key_modifier_shift;
+  if (state & GDK_CONTROL_MASK) out |= key_modifier_control;
+  if (state & GDK_MOD1_MASK) out |= key_modifier_alt;
+  if (state & (GDK_SUPER_MASK | GDK_MOD4_MASK)) out |= key_modifier_super;
+  return out;
+}
+
+class GtkRuntime final : public Runtime {
+ public:
+  explicit GtkRuntime(RuntimeSettings settings);
+  // The runtime normally lives until the process ends; one dropped earlier
+  // stops taking events and messages.
+  ~GtkRuntime() override {
+    channel_->close();
+    gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr,
+                          nullptr);
+  }
+
+  EventLoopProxy proxy() override { return EventLoopProxy(channel_); }
+  std::expected<void, RuntimeError> create_window(WindowSpec spec) override;
+  std::expected<void, RuntimeError> evaluate_script(std::string_view webview_label,
+                                                    std::string_view script) override;
+  [[noreturn]] void run(RunCallback callback) override;
+
+ private:
+  void deliver(RunEvent& event);
+  void deliver_window_event(const WindowRecord& record, WindowEventKind kind);
+  void drain_channel();
+  WebKitWebContext* web_context_for(const std::filesystem::path& data_directory);
+  void connect_signals(WindowRecord& record);
+
+  WindowRecord* find_window(GtkWidget* window);
+  WindowRecord* find_by_view(WebKitWebView* view);
+  WindowRecord* find_by_content(WebKitUserContentManager* content);
+
+  // Toolkit callbacks: each runs its body through failure_.guard.
+  static void on_gdk_event(GdkEvent* event, gpointer self);
+  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
+  static void on_channel_message(WebKitUserContentManager* content, WebKitJavascriptResult* result,
+                                 gpointer self);
+  static gboolean on_delete(GtkWidget* window, GdkEvent* event, gpointer self);
+  static void on_destroy(GtkWidget* window, gpointer self);
+  static gboolean on_configure(GtkWidget* window, GdkEvent* event, gpointer self);
+  static gboolean on_focus_in(GtkWidget* window, GdkEvent* event, gpointer self);
+  static gboolean on_focus_out(GtkWidget* window, GdkEvent* event, gpointer self);
+  static void on_scale_factor(GObject* window, GParamSpec* spec, gpointer self);
+
+  void handle_scheme_request(WebKitURISchemeRequest* request);
+  void handle_channel_message(WindowRecord& record, const std::string& text);
+
+  RuntimeSettings settings_;
+  LoopFailure failure_;
+  std::shared_ptr<GLibLoopChannel> channel_;
+  std::vector<std::unique_ptr<WindowRecord>> windows_;
+  std::map<std::filesystem::path, WebKitWebContext*> web_contexts_;
+  RunCallback callback_;
+  std::optional<int> exit_code_;
+};
+
+GtkRuntime::GtkRuntime(RuntimeSettings settings) : settings_(std::move(settings)) {
+  if (!settings_.any_thread && !platform::is_main_thread()) {
+    fatal_stop(
+        "Initializing the event loop outside of the main thread is a significant "
+        "cross-platform compatibility hazard. If you really need to create the event loop on "
+        "another thread, turn on the runtime's any-thread option (`RuntimeSettings::any_thread`).");
+  }
+  if (!gtk_init_check(nullptr, nullptr)) fatal_stop("failed to initialize GTK: no display");
+
+  // No DPI-awareness step: GTK gives every window the scale factor of its
+  // monitor by itself and reports changes per window.
+
+  // The message hook: every event passes here before GTK handles it, so
+  // key presses reach the hook first.
+  gdk_event_handler_set(&GtkRuntime::on_gdk_event, this, nullptr);
+
+  if (settings_.preferred_theme) {
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
+                 *settings_.preferred_theme == Theme::Dark ? TRUE : FALSE, nullptr);
+  }
+
+  channel_ = std::make_shared<GLibLoopChannel>([this] { drain_channel(); });
+
+  // Process-wide; a send after the loop has ended is dropped.
+  install_menu_event_handler([proxy = EventLoopProxy(channel_)](const std::string& id) mutable {
+    proxy.send_menu_event(MenuEvent{id});
+  });
+
+  // No device-input filter: GTK delivers keyboard and pointer input to the
+  // focused window only, so the application never sees background input.
+}
+
+void GtkRuntime::deliver(RunEvent& event) {
+  if (failure_.failed() || !callback_) return;
+  failure_.guard([&] { callback_(*this, event); });
+}
+
+void GtkRuntime::deliver_window_event(const WindowRecord& record, WindowEventKind kind) {
+  RunEvent event = WindowEvent{record.label, std::move(kind)};
+  deliver(event);
+}
+
+void GtkRuntime::drain_channel() {
+  failure_.guard([&] {
+    for (LoopMessage& message : channel_->take_all()) {
+      if (failure_.failed() || exit_code_) return;
+      if (auto* user = std::get_if<UserEvent>(&message)) {
+        RunEvent event = std::move(*user);
+        deliver(event);
+      } else if (auto* menu = std::get_if<MenuEvent>(&message)) {
+        RunEvent event = std::move(*menu);
+        deliver(event);
+      } else if (auto* work = std::get_if<MainThreadWork>(&message)) {
+        if (work->work) work->work();
+      } else if (auto* exit = std::get_if<ExitRequest>(&message)) {
+        exit_code_ = exit->code;
+      }
+    }
+  });
+}
+
+WebKitWebContext* GtkRuntime::web_context_for(const std::filesystem::path& data_directory) {
+  auto found = web_contexts_.find(data_directory);
+  if (found != web_contexts_.end()) return found->second;
+  WebKitWebContext* context = build_web_context(data_directory);
+  for (const char* scheme : {ipc_scheme, asset_scheme})
+    webkit_web_context_register_uri_scheme(context, scheme, &GtkRuntime::on_scheme_request, this,
+                                           nullptr);
+  web_contexts_.emplace(data_directory, context);
+  return context;
+}
+
+std::expected<void, RuntimeError> GtkRuntime::create_window(WindowSpec spec) {
+  if (!settings_.any_thread && !platform::is_main_thread())
+    return std::unexpected(RuntimeError{"windows can be created on the main thread only"});
+  for (const auto& w : windows_) {
+    if (w->label == spec.label)
+      return std::unexpected(RuntimeError{fmt::format("a window labelled `{}` already exists", spec.label)});
+    if (w->webview_label == spec.webview.label)
+      return std::unexpected(
+          RuntimeError{fmt::format("a web view labelled `{}` already exists", spec.webview.label)});
+  }
+  auto record = std::make_unique<WindowRecord>();
+  record->label = spec.label;
+  record->webview_label = spec.webview.label;
+  record->ipc_handler = spec.webview.ipc_handler;
+  record->asset_handler = spec.webview.asset_handler;
+  record->window = build_window(spec);
+  record->web_view = build_web_view(web_context_for(spec.webview.data_directory), spec.webview);
+  record->content = webkit_web_view_get_user_content_manager(record->web_view);
+  gtk_container_add(GTK_CONTAINER(record->window), GTK_WIDGET(record->web_view));
+  WindowRecord& added = *windows_.emplace_back(std::move(record));
+  connect_signals(added);
+  webkit_web_view_load_uri(added.web_view, spec.webview.url.c_str());
+  show_window(added.window, spec);
+  return {};
+}
+
+void GtkRuntime::connect_signals(WindowRecord& record) {
+  GObject* window = G_OBJECT(record.window);
+  g_signal_connect(window, "delete-event", G_CALLBACK(&GtkRuntime::on_delete), this);
+  g_signal_connect(window, "destroy", G_CALLBACK(&GtkRuntime::on_destroy), this);
+  g_signal_connect(window, "configure-event", G_CALLBACK(&GtkRuntime::on_configure), this);
+  g_signal_connect(window, "focus-in-event", G_CALLBACK(&GtkRuntime::on_focus_in), this);
+  g_signal_connect(window, "focus-out-event", G_CALLBACK(&GtkRuntime::on_focus_out), this);
+  g_signal_connect(window, "notify::scale-factor", G_CALLBACK(&GtkRuntime::on_scale_factor), this);
+  std::string detailed = fmt::format("script-message-received::{}", message_channel_name);
+  g_signal_connect(record.content, detailed.c_str(), G_CALLBACK(&GtkRuntime::on_channel_message),
+                   this);
+}
+
+std::expected<void, RuntimeError> GtkRuntime::evaluate_script(std::string_view webview_label,
+                                                              std::string_view script) {
+  if (!settings_.any_thread && !platform::is_main_thread())
+    return std::unexpected(RuntimeError{"scripts can be run from the main thread only"});
+  for (const auto& w : windows_) {
+    if (w->webview_label != webview_label) continue;
+    webkit_web_view_evaluate_javascript(w->web_view, script.data(),
+                                        static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+    return {};
+  }
+  return std::unexpected(RuntimeError{fmt::format("no web view labelled `{}`", webview_label)});
+}
+
+void GtkRuntime::run(RunCallback callback) {
+  callback_ = std::move(callback);
+  RunEvent ready = ReadyEvent{};
+  deliver(ready);
+  failure_.rethrow_if_failed();
+  while (!exit_code_) {
+    g_main_context_iteration(nullptr, TRUE);
+    failure_.rethrow_if_failed();
+  }
+  channel_->close();
+  RunEvent exit = ExitEvent{*exit_code_};
+  deliver(exit);
+  failure_.rethrow_if_failed();
+  int code = *exit_code_;
+  callback_ = nullptr;
+  platform::exit_process(code);
+}
+
+WindowRecord* GtkRuntime::find_window(GtkWidget* window) {
+  for (auto& w : windows_)
+    if (GTK_WIDGET(w->window) == window) return w.get();
+  return nullptr;
+}
+
+WindowRecord* GtkRuntime::find_by_view(WebKitWebView* view) {
+  for (auto& w : windows_)
+    if (w->web_view == view) return w.get();
+  return nullptr;
+}
+
+WindowRecord* GtkRuntime::find_by_content(WebKitUserContentManager* content) {
+  for (auto& w : windows_)
+    if (w->content == content) return w.get();
+  return nullptr;
+}
+
+void GtkRuntime::on_gdk_event(GdkEvent* event, gpointer data) {
+  auto* self = static_cast<GtkRuntime*>(data);
+  if (event->type == GDK_KEY_PRESS && self->settings_.key_press_hook && !self->failure_.failed()) {
+    bool consumed = false;
+    self->failure_.guard([&] {
+      KeyPress press;
+      press.keysym = event->key.keyval;
+      press.modifiers = modifiers_of(event->key.state);
+      if (event->key.window != nullptr) {
+        GdkWindow* toplevel = gdk_window_get_toplevel(event->key.window);
+        for (const auto& w : self->windows_)
+          if (gtk_widget_get_window(GTK_WIDGET(w->window)) == toplevel) press.window_label = w->label;
+      }
+      consumed = self->settings_.key_press_hook(press);
+    });
+    if (consumed) return;
+  }
+  gtk_main_do_event(event);
+}
+
+void GtkRuntime::on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  auto* self = static_cast<GtkRuntime*>(data);
+  bool finished = false;
+  self->failure_.guard([&] {
+    self->handle_scheme_request(request);
+    finished = true;
+  });
+  // Nothing stays pending: a failed handler still ends the request.
+  if (!finished) fail_scheme_request(request, "the request could not be handled");
+}
+
+void GtkRuntime::handle_scheme_request(WebKitURISchemeRequest* request) {
+  WindowRecord* record = find_by_view(webkit_uri_scheme_request_get_web_view(request));
+  if (record == nullptr || failure_.failed()) {
+    fail_scheme_request(request, "no web view of ours made this request");
+    return;
+  }
+  std::string_view scheme = webkit_uri_scheme_request_get_scheme(request);
+  if (scheme == ipc_scheme) {
+    IpcRequest call = read_scheme_request(request);
+    call.webview_label = record->webview_label;
+    std::optional<IpcResponse> answer;
+    if (record->ipc_handler) answer = record->ipc_handler(call);
+    if (answer) {
+      finish_scheme_request(request, *answer);
+    } else {
+      fail_scheme_request(request, "the call was not answered");
+    }
+    return;
+  }
+  std::string_view path = webkit_uri_scheme_request_get_path(request);
+  if (path.starts_with('/')) path.remove_prefix(1);
+  finish_scheme_request(request, record->asset_handler ? record->asset_handler(std::string(path))
+                                                       : not_found_response());
+}
+
+void GtkRuntime::on_channel_message(WebKitUserContentManager* content,
+                                    WebKitJavascriptResult* result, gpointer data) {
+  auto* self = static_cast<GtkRuntime*>(data);
+  if (self->failure_.failed()) return;
+  self->failure_.guard([&] {
+    WindowRecord* record = self->find_by_content(content);
+    if (record == nullptr) return;
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(value)) return;
+    char* text = jsc_value_to_string(value);
+    std::string message = text != nullptr ? text : "";
+    g_free(text);
+    self->handle_channel_message(*record, message);
+  });
+}
+
+void GtkRuntime::handle_channel_message(WindowRecord& record, const std::string& text) {
+  const char* address = webkit_web_view_get_uri(record.web_view);
+  auto message = read_channel_message(text, page_origin(address != nullptr ? address : ""),
+                                      record.webview_label);
+  if (!message || !record.ipc_handler) return;
+  std::optional<IpcResponse> answer = record.ipc_handler(message->request);
+  if (!answer) return;
+  std::string script = channel_reply_script(*message, *answer);
+  webkit_web_view_evaluate_javascript(record.web_view, script.data(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+}
+
+gboolean GtkRuntime::on_delete(GtkWidget* window, GdkEvent*, gpointer data) {
+  auto* self = static_cast<GtkRuntime*>(data);
+  self->failure_.guard([&] {
+    WindowRecord* record = self->find_window(window);
+    if (record == nullptr) return;
+    RunEvent event = WindowEvent{record->label, WindowCloseRequested{}};
+    self->deliver(event);
+    if (self->failure_.failed()) return;
+    const auto& close = std::get<WindowCloseRequested>(std::get<WindowEvent>(event).kind);
+    if (!close.prevent_close) gtk_widget_destroy(window);
+  });
+  return TRUE;  // destroyed above, or kept on purpose
+}
+
+void GtkRuntime::on_destroy(GtkWidget* window, gpointer data) {
+  auto* self = static_cast<GtkRuntime*>(data);
+  self->failure_.guard([&] {
+    auto found = std::find_if(self->windows_.begin(), self->windows_.end(),
+                              [&](const auto& w) { return GTK_WIDGET(w->window) == window; });
+    if (found == self->windows_.end()) return;
+    std::unique_ptr<WindowRecord> record = std::move(*found);
+    self->windows_.erase(found);
+    self->deliver_window_event(*record, WindowDestroyed{});
+    if (self->windows_.empty() && !self->exit_code_) self->exit_code_ = 0;
+  });
+}
+
+gboolean GtkRuntime::on_configure(GtkWidget* window, GdkEvent*, gpointer data) {
+  auto* self = static_cast<GtkRuntime*>(data);
+  self->failure_.guard([&] {
+    WindowRecord* record = self->find_window(window);
+    if (record == nullptr) return;
+    int scale = gtk_widget_get_scale_factor(window);
+    int width = 0, height = 0, x = 0, y = 0;
+    gtk_window_get_size(record->window, &width, &height);
+    gtk_window_get_position(record->window, &x, &y);
+    PhysicalSize size{static_cast<std::uint32_t>(width * scale),
+                      static_cast<std::uint32_t>(height * scale)};
+    PhysicalPosition position{x * scale, y * scale};
+    if (record->last_size != size) {
+      record->last_size = size;
+      self->deliver_window_event(*record, WindowResized{size});
+    }
+    if (record->last_position != position) {
+      record->last_position = position;
+      if (WindowRecord* still = self->find_window(window))
+        self->deliver_window_event(*still, WindowMoved{position});
+    }
+  });
+  return FALSE;
+}
+
+gboolean GtkRuntime::on_focus_in(GtkWidget* window, GdkEvent*, gpointer data) {
+  auto* self = static_cast<GtkRuntime*>(data);
+  self->failure_.guard([&] {
+    if (WindowRecord* record = self->find_window(window))
+      self->deliver_window_event(*record, WindowFocusChanged{true});
+  });
+  return FALSE;
+}
+
+gboolean GtkRuntime::on_focus_out(GtkWidget* window, GdkEvent*, gpointer data) {
+  auto* self = static_cast<GtkRuntime*>(data);
+  self->failure_.guard([&] {
+    if (WindowRecord* record = self->find_window(window))
+      self->deliver_window_event(*record, WindowFocusChanged{false});
+  });
+  return FALSE;
+}
+
+void GtkRuntime::on_scale_factor(GObject* window, GParamSpec*, gpointer data) {
+  auto* self = static_cast<GtkRuntime*>(data);
+  self->failure_.guard([&] {
+    WindowRecord* record = self->find_window(GTK_WIDGET(window));
+    if (record == nullptr) return;
+    int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
+    int width = 0, height = 0;
+    gtk_window_get_size(record->window, &width, &height);
+    self->deliver_window_event(
+        *record, WindowScaleFactorChanged{static_cast<double>(scale),
+                                          {static_cast<std::uint32_t>(width * scale),
+                                           static_cast<std::uint32_t>(height * scale)}});
+  });
+}
+
+}  // namespace
+
+std::unique_ptr<Runtime> create_gtk_runtime(RuntimeSettings settings) {
+  return std::make_unique<GtkRuntime>(std::move(settings));
+}
+
+}  // namespace velmora::shell::gtk

@@ -1,0 +1,69 @@
+#include "scheme_request.hpp"
+
+#include <string_view>
+
+namespace velmora::shell::gtk {
+namespace {
+
+std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
+  std::vector<std::uint8_t> body;
+  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+  if (stream == nullptr) return body;
+  // The body is already in memory in the web view's process, so reading does not wait.
+  std::uint8_t chunk[16384];
+  for (;;) {
+    gssize n = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr);
+    if (n <= 0) break;
+    body.insert(body.end(), chunk, chunk + n);
+  }
+  g_object_unref(stream);
+  return body;
+}
+
+}  // namespace
+
+IpcRequest read_scheme_request(WebKitURISchemeRequest* request) {
+  IpcRequest out;
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  out.method = method != nullptr ? method : "GET";
+  std::string_view path = webkit_uri_scheme_request_get_path(request);
+  if (path.starts_with('/')) path.remove_prefix(1);
+  out.path = std::string(path);
+  if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+    SoupMessageHeadersIter it;
+    soup_message_headers_iter_init(&it, headers);
+    const char* name = nullptr;
+    const char* value = nullptr;
+    while (soup_message_headers_iter_next(&it, &name, &value)) out.headers.push_back({name, value});
+  }
+  out.body = read_body(request);
+  return out;
+}
+
+void finish_scheme_request(WebKitURISchemeRequest* request, const IpcResponse& response) {
+  GBytes* bytes = g_bytes_new(response.body.data(), response.body.size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_bytes_unref(bytes);
+  WebKitURISchemeResponse* reply =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(response.body.size()));
+  g_object_unref(stream);
+  webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), nullptr);
+  if (!response.content_type.empty())
+    webkit_uri_scheme_response_set_content_type(reply, response.content_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const IpcHeader& h : response.headers)
+    soup_message_headers_append(headers, h.name.c_str(), h.value.c_str());
+  if (!response.content_type.empty())
+    soup_message_headers_replace(headers, "Content-Type", response.content_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(reply, headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, reply);
+  g_object_unref(reply);
+}
+
+void fail_scheme_request(WebKitURISchemeRequest* request, const char* reason) {
+  GError* error = g_error_new_literal(WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED, reason);
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+}  // namespace velmora::shell::gtk

@@ -1,0 +1,15 @@
+#pragma once
+// A toplevel GTK window set up from a window spec, not yet shown.
+
+#include <gtk/gtk.h>
+
+#include "velmora/shell/runtime_window_spec.hpp"
+
+namespace velmora::shell::gtk {
+
+GtkWindow* build_window(const WindowSpec& spec);
+
+// Shows the window as the spec asks (visible, focused, maximized, full screen).
+void show_window(GtkWindow* window, const WindowSpec& spec);
+
+}  // namespace velmora::shell::gtk

@@ -1,0 +1,255 @@
+// A small program on the GTK runtime for the web-view tests: what it sees
+// goes to standard output as lines the tests read.
+//
+//   gtk_probe window <url> [--refuse-first-call] [--data <folder>]
+//                                                 one main window on <url>
+//   gtk_probe asset-page                          the window on the asset scheme
+//   gtk_probe proxy                               events sent from another thread, then exit
+//   gtk_probe off-main-thread                     the runtime made on another thread
+//   gtk_probe fail-in-callback <fatal|exception>  a failure thrown out of the run callback
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/process_exit.hpp"
+#include "velmora/shell/gtk/gtk_runtime.hpp"
+#include "velmora/shell/gtk/menu_event_handler.hpp"
+
+namespace {
+
+using namespace velmora;
+using namespace velmora::shell;
+
+int g_argc = 0;
+char** g_argv = nullptr;
+
+void say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+// The test icon: a 32x32 picture whose top-left pixel is pure red.
+RgbaImage probe_icon() {
+  RgbaImage icon{32, 32, std::vector<std::uint8_t>(32 * 32 * 4)};
+  for (std::size_t i = 0; i < 32 * 32; ++i) {
+    icon.rgba[i * 4 + 0] = static_cast<std::uint8_t>(i == 0 ? 255 : 40);
+    icon.rgba[i * 4 + 1] = static_cast<std::uint8_t>(i == 0 ? 0 : 160);
+    icon.rgba[i * 4 + 2] = static_cast<std::uint8_t>(i == 0 ? 0 : 90);
+    icon.rgba[i * 4 + 3] = 255;
+  }
+  return icon;
+}
+
+IpcResponse json_reply(const nlohmann::json& body, std::string status = "ok") {
+  IpcResponse response;
+  response.content_type = "application/json";
+  response.headers = {{"Casement-Ipc-Status", std::move(status)},
+                      {"Access-Control-Allow-Origin", "*"},
+                      {"Access-Control-Expose-Headers", "Casement-Ipc-Status"}};
+  std::string text = body.dump();
+  response.body.assign(text.begin(), text.end());
+  return response;
+}
+
+nlohmann::json describe(const IpcRequest& request) {
+  nlohmann::json headers = nlohmann::json::object();
+  for (const auto& h : request.headers) {
+    std::string name = h.name;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    headers[name] = h.value;
+  }
+  return {{"method", request.method},
+          {"path", request.path},
+          {"headers", headers},
+          {"body", std::string(request.body.begin(), request.body.end())},
+          {"webview", request.webview_label}};
+}
+
+// Answers preflights, and echoes a POST's body; with `refuse_first`, the
+// first POST goes unanswered so the page falls back to the message channel.
+IpcHandler probe_handler(bool refuse_first) {
+  return [refuse_first, refused = false](const IpcRequest& request) mutable
+             -> std::optional<IpcResponse> {
+    if (request.method == "OPTIONS") {
+      IpcResponse response;
+      response.headers = {{"Access-Control-Allow-Origin", "*"},
+                          {"Access-Control-Allow-Methods", "POST, OPTIONS"},
+                          {"Access-Control-Allow-Headers", "*"}};
+      return response;
+    }
+    say("request " + describe(request).dump());
+    if (refuse_first && !refused) {
+      refused = true;
+      return std::nullopt;
+    }
+    std::string body(request.body.begin(), request.body.end());
+    return json_reply({{"echo", nlohmann::json::parse(body, nullptr, false)}});
+  };
+}
+
+WindowSpec main_window(std::string url, bool refuse_first) {
+  WindowSpec spec;
+  spec.label = "main";
+  spec.title = "Velmora！";
+  spec.inner_size = {1200, 800};
+  spec.min_inner_size = LogicalSize{960, 640};
+  spec.icon = probe_icon();
+  spec.webview.label = "main";
+  spec.webview.url = std::move(url);
+  spec.webview.ipc_handler = probe_handler(refuse_first);
+  return spec;
+}
+
+std::string event_name(const WindowEventKind& kind) {
+  struct {
+    std::string operator()(const WindowCloseRequested&) { return "close-requested"; }
+    std::string operator()(const WindowDestroyed&) { return "destroyed"; }
+    std::string operator()(const WindowResized& e) {
+      return "resized " + std::to_string(e.size.width) + "x" + std::to_string(e.size.height);
+    }
+    std::string operator()(const WindowMoved&) { return "moved"; }
+    std::string operator()(const WindowFocusChanged& e) { return e.focused ? "focused" : "blurred"; }
+    std::string operator()(const WindowScaleFactorChanged&) { return "scale-changed"; }
+  } name;
+  return std::visit(name, kind);
+}
+
+// Prints every run event; `on_ready` creates the windows.
+RunCallback printing_callback(std::function<void(Runtime&)> on_ready) {
+  return [on_ready = std::move(on_ready)](Runtime& runtime, RunEvent& event) {
+    if (std::holds_alternative<ReadyEvent>(event)) {
+      say("ready");
+      on_ready(runtime);
+    } else if (auto* w = std::get_if<WindowEvent>(&event)) {
+      say("window " + w->label + " " + event_name(w->kind));
+    } else if (auto* m = std::get_if<MenuEvent>(&event)) {
+      say("menu " + m->id);
+    } else if (auto* u = std::get_if<UserEvent>(&event)) {
+      say("user " + std::to_string(std::any_cast<int>(u->value)));
+    } else if (auto* e = std::get_if<ExitEvent>(&event)) {
+      say("exit " + std::to_string(e->code));
+    }
+  };
+}
+
+void must_create(Runtime& runtime, WindowSpec spec) {
+  if (auto created = runtime.create_window(std::move(spec)); !created)
+    fatal_stop("window not created: " + created.error().message);
+}
+
+// X11 keysym of "x": the key the hook swallows.
+constexpr std::uint32_t swallowed_key = 0x78;
+
+void run_window() {
+  std::string url = g_argv[2];
+  bool refuse_first = false;
+  std::filesystem::path data_directory;
+  for (int i = 3; i < g_argc; ++i) {
+    if (std::strcmp(g_argv[i], "--refuse-first-call") == 0) refuse_first = true;
+    if (std::strcmp(g_argv[i], "--data") == 0 && i + 1 < g_argc) data_directory = g_argv[++i];
+  }
+  RuntimeSettings settings;
+  settings.key_press_hook = [](const KeyPress& press) {
+    if (press.keysym != swallowed_key) return false;
+    say("hook swallowed x in " + press.window_label);
+    return true;
+  };
+  auto runtime = gtk::create_gtk_runtime(std::move(settings));
+  runtime->run(printing_callback([&](Runtime& rt) {
+    WindowSpec spec = main_window(url, refuse_first);
+    spec.webview.data_directory = data_directory;
+    must_create(rt, std::move(spec));
+  }));
+}
+
+void run_asset_page() {
+  auto runtime = gtk::create_gtk_runtime({});
+  runtime->run(printing_callback([](Runtime& rt) {
+    WindowSpec spec = main_window("casement://localhost/index.html", false);
+    spec.webview.asset_handler = [](const std::string& path) {
+      say("asset " + path);
+      IpcResponse response;
+      response.content_type = "text/html";
+      std::string page =
+          "<!doctype html><script>fetch('ipc://localhost/asset-call', {method: 'POST', body: '{}',"
+          " headers: {'Content-Type': 'application/json'}});</script>";
+      response.body.assign(page.begin(), page.end());
+      return response;
+    };
+    must_create(rt, std::move(spec));
+  }));
+}
+
+void run_proxy() {
+  auto runtime = gtk::create_gtk_runtime({});
+  // The runtime installed the process's handler; this one must not replace it.
+  say(std::string("second install ") +
+      (gtk::install_menu_event_handler([](const std::string&) {}) ? "kept" : "discarded"));
+  EventLoopProxy proxy = runtime->proxy();
+  std::thread sender;
+  runtime->run(printing_callback([&](Runtime& rt) {
+    must_create(rt, main_window("about:blank", false));
+    sender = std::thread([proxy]() mutable {
+      proxy.send_user_event(UserEvent{7});
+      gtk::notify_menu_item_activated("item-1");
+      proxy.request_exit(0);
+    });
+    sender.detach();
+  }));
+}
+
+void run_off_main_thread() {
+  std::thread other([] {
+    try {
+      auto runtime = gtk::create_gtk_runtime({});
+      say("created off the main thread");
+    } catch (FatalStop&) {
+      platform::exit_process(fatal_exit_code);
+    }
+  });
+  other.join();
+}
+
+void run_fail_in_callback() {
+  bool fatal = std::string_view(g_argv[2]) == "fatal";
+  auto runtime = gtk::create_gtk_runtime({});
+  EventLoopProxy proxy = runtime->proxy();
+  auto print = printing_callback([&](Runtime& rt) {
+    must_create(rt, main_window("about:blank", false));
+    proxy.send_user_event(UserEvent{1});
+    proxy.send_user_event(UserEvent{2});
+  });
+  runtime->run([&, print](Runtime& rt, RunEvent& event) mutable {
+    print(rt, event);
+    if (auto* u = std::get_if<UserEvent>(&event); u && std::any_cast<int>(u->value) == 1) {
+      if (fatal) fatal_stop("probe failure in the run callback");
+      throw std::runtime_error("probe exception in the run callback");
+    }
+  });
+}
+
+void probe_main() {
+  std::string_view mode = g_argc > 1 ? g_argv[1] : "";
+  if (mode == "window" && g_argc > 2) return run_window();
+  if (mode == "asset-page") return run_asset_page();
+  if (mode == "proxy") return run_proxy();
+  if (mode == "off-main-thread") return run_off_main_thread();
+  if (mode == "fail-in-callback" && g_argc > 2) return run_fail_in_callback();
+  std::fprintf(stderr, "unknown mode\n");
+  platform::exit_process(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_argc = argc;
+  g_argv = argv;
+  return velmora::run_catching_fatal_stop(&probe_main);
+}

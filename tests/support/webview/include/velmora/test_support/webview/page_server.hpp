@@ -1,0 +1,33 @@
+#pragma once
+// The loopback page server: serves one folder on 127.0.0.1; pages report
+// results by POSTing to "/report/<name>", and the test reads them here.
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "velmora/test_support/webview/background_process.hpp"
+
+namespace velmora::test_support::webview {
+
+class PageServer {
+ public:
+  explicit PageServer(const std::filesystem::path& folder);
+
+  int port() const { return port_; }
+  std::string url(const std::string& path) const;  // "http://127.0.0.1:N/" + path
+
+  // The body of the first report named `name`; empty after `timeout`.
+  std::optional<std::string> wait_for_report(const std::string& name,
+                                             std::chrono::milliseconds timeout);
+  // Whether a report named `name` has arrived so far.
+  bool has_report(const std::string& name) const;
+
+ private:
+  std::unique_ptr<BackgroundProcess> process_;
+  int port_ = 0;
+};
+
+}  // namespace velmora::test_support::webview

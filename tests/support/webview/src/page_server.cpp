@@ -1,0 +1,55 @@
+#include "velmora/test_support/webview/page_server.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace velmora::test_support::webview {
+namespace {
+
+// The body of the first "report <name> <json>" line, if any.
+std::optional<std::string> find_report(const std::string& output, const std::string& name) {
+  std::istringstream lines(output);
+  std::string line;
+  const std::string prefix = "report " + name + " ";
+  while (std::getline(lines, line)) {
+    if (!line.starts_with(prefix)) continue;
+    return nlohmann::json::parse(line.substr(prefix.size())).get<std::string>();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+PageServer::PageServer(const std::filesystem::path& folder) {
+  process_ = std::make_unique<BackgroundProcess>(
+      "python3", std::vector<std::string>{"-u", VELMORA_PAGE_SERVER_SCRIPT, folder.string()});
+  if (!process_->wait_for_output("\n", std::chrono::seconds(20)))
+    throw std::runtime_error("the page server did not start: " + process_->standard_error());
+  std::istringstream first(process_->standard_output());
+  std::string word;
+  first >> word >> port_;
+  if (word != "port" || port_ <= 0) throw std::runtime_error("the page server gave no port");
+}
+
+std::string PageServer::url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
+}
+
+std::optional<std::string> PageServer::wait_for_report(const std::string& name,
+                                                       std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (auto found = find_report(process_->standard_output(), name)) return found;
+    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+bool PageServer::has_report(const std::string& name) const {
+  return find_report(process_->standard_output(), name).has_value();
+}
+
+}  // namespace velmora::test_support::webview

@@ -1,0 +1,79 @@
+#include "velmora/test_support/webview/virtual_display.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace velmora::test_support::webview {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+}  // namespace
+
+VirtualDisplay::VirtualDisplay() {
+  // Xvfb picks a free display itself and writes its number to fd 1, which
+  // is the background process's output file.
+  server_ = std::make_unique<BackgroundProcess>(
+      "Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1920x1080x24",
+                                       "-nolisten", "tcp", "-noreset"});
+  if (!server_->wait_for_output("\n", 20s))
+    throw std::runtime_error("Xvfb did not start: " + server_->standard_error());
+  name_ = ":" + first_line(server_->standard_output());
+
+  window_manager_ = start("openbox", {"--sm-disable"});
+  auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (run_tool("wmctrl", {"-m"}).exit_code != 0) {
+    if (std::chrono::steady_clock::now() > deadline)
+      throw std::runtime_error("the window manager did not start: " +
+                               window_manager_->standard_error());
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> VirtualDisplay::environment() const {
+  return {
+      {"DISPLAY", name_},
+      // Tests only: the web process sandbox cannot run as root.
+      {"WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1"},
+      {"WEBKIT_DISABLE_COMPOSITING_MODE", "1"},
+      {"LIBGL_ALWAYS_SOFTWARE", "1"},
+      {"GDK_BACKEND", "x11"},
+      {"NO_AT_BRIDGE", "1"},
+  };
+}
+
+ChildProcessResult VirtualDisplay::run_tool(const std::string& program,
+                                            std::vector<std::string> arguments,
+                                            std::chrono::milliseconds timeout) const {
+  ChildProcessRequest request;
+  request.program = program.starts_with('/') ? program : "/usr/bin/" + program;
+  request.arguments = std::move(arguments);
+  request.environment = environment();
+  request.timeout = timeout;
+  return run_child_process(request);
+}
+
+std::unique_ptr<BackgroundProcess> VirtualDisplay::start(const std::string& program,
+                                                         std::vector<std::string> arguments) const {
+  return std::make_unique<BackgroundProcess>(program, std::move(arguments), environment());
+}
+
+std::string find_window_of(const VirtualDisplay& display, int pid) {
+  // Generous: a sanitizer build under parallel load starts slowly.
+  auto deadline = std::chrono::steady_clock::now() + 90s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto found = display.run_tool("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(pid)});
+    std::string id = first_line(found.standard_output);
+    if (found.exit_code == 0 && !id.empty()) return id;
+    std::this_thread::sleep_for(100ms);
+  }
+  return {};
+}
+
+}  // namespace velmora::test_support::webview
