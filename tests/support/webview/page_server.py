@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Serves the files of one folder on 127.0.0.1 and records what pages report.
+"""Serves the files of one folder on 127.0.0.1 (on the port given second, else
+one the system picks) and records what pages report.
 
 Prints "port N" once it listens, then one line per report that a page POSTs
 to /report/<name>: "report <name> <body as JSON text>".
@@ -34,6 +35,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+port = int(sys.argv[2]) if len(sys.argv) > 2 else 0
+server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
 print("port", server.server_address[1], flush=True)
 server.serve_forever()

@@ -23,9 +23,10 @@ std::optional<std::string> find_report(const std::string& output, const std::str
 
 }  // namespace
 
-PageServer::PageServer(const std::filesystem::path& folder) {
+PageServer::PageServer(const std::filesystem::path& folder, int port) {
   process_ = std::make_unique<BackgroundProcess>(
-      "python3", std::vector<std::string>{"-u", VELMORA_PAGE_SERVER_SCRIPT, folder.string()});
+      "python3",
+      std::vector<std::string>{"-u", VELMORA_PAGE_SERVER_SCRIPT, folder.string(), std::to_string(port)});
   if (!process_->wait_for_output("\n", std::chrono::seconds(20)))
     throw std::runtime_error("the page server did not start: " + process_->standard_error());
   std::istringstream first(process_->standard_output());

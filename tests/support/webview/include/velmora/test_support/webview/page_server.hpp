@@ -14,7 +14,8 @@ namespace velmora::test_support::webview {
 
 class PageServer {
  public:
-  explicit PageServer(const std::filesystem::path& folder);
+  // Port 0 lets the system pick one.
+  explicit PageServer(const std::filesystem::path& folder, int port = 0);
 
   int port() const { return port_; }
   std::string url(const std::string& path) const;  // "http://127.0.0.1:N/" + path

@@ -1,0 +1,43 @@
+#pragma once
+// The built application: the runtime until the run takes it, the setup step
+// until the ready event runs it, and the shared application manager.
+
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "velmora/shell/application/application_builder.hpp"
+#include "velmora/shell/application/application_manager.hpp"
+#include "velmora/shell/application_handle.hpp"
+#include "velmora/shell/runtime.hpp"
+
+namespace velmora::shell {
+
+// The thread the event loop runs on.
+class MainThreadRecord {
+ public:
+  void record(std::thread::id id) {
+    std::lock_guard guard(lock_);
+    id_ = id;
+  }
+  std::thread::id id() const {
+    std::lock_guard guard(lock_);
+    return id_;
+  }
+
+ private:
+  mutable std::mutex lock_;
+  std::thread::id id_;
+};
+
+class Application {
+ public:
+  std::unique_ptr<Runtime> runtime;
+  SetupStep setup;
+  std::shared_ptr<ApplicationManager> manager;
+  ApplicationHandle handle;
+  std::shared_ptr<MainThreadRecord> main_thread = std::make_shared<MainThreadRecord>();
+  bool set_up = false;
+};
+
+}  // namespace velmora::shell

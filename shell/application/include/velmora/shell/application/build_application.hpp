@@ -1,0 +1,32 @@
+#pragma once
+// Building the application from the builder and the application context:
+// the application manager, the runtime on the main thread, the host-operation
+// groups and the shared state.
+
+#include <expected>
+#include <string>
+
+#include "velmora/definition/app_context.hpp"
+#include "velmora/shell/application/application.hpp"
+#include "velmora/shell/application/application_builder.hpp"
+#include "velmora/shell/group_initialization_error.hpp"
+
+namespace velmora::shell {
+
+// A build step's error, by kind. Only group initialisation can fail.
+struct BuildError {
+  GroupInitializationError group_initialization;
+  // The kind's name and its fields: GroupInitialization("group", "text")
+  std::string debug_form() const { return group_initialization.debug_form(); }
+};
+
+// Makes the runtime, so it must run on the main thread; every failure other
+// than a group's initialisation ends the process.
+std::expected<Application, BuildError> build_application(ApplicationBuilder builder,
+                                                         definition::AppContext context);
+
+// The driver's last build step: every registered group is handed the
+// application handle once more.
+std::expected<void, BuildError> initialise_registered_groups(Application& application);
+
+}  // namespace velmora::shell

@@ -1,0 +1,73 @@
+#include "velmora/shell/application/run_application_loop.hpp"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "velmora/base/fatal_stop.hpp"
+#include "velmora/shell/application/window_creation.hpp"
+
+namespace velmora::shell {
+
+namespace {
+
+[[noreturn]] void fail_setup(std::string_view description) {
+  fatal_stop(fmt::format("Failed to setup app: {}", description));
+}
+
+void on_ready(Application& application) {
+  application.set_up = true;
+  auto& manager = *application.manager;
+  for (const auto& definition : manager.config.appSettings.windowList) {
+    if (!definition.create) continue;
+    if (auto created = create_configured_window(definition, manager); !created) {
+      fail_setup(created.error().describe());
+    }
+  }
+  manager.asset_set->prepare(application);
+  if (auto setup = std::exchange(application.setup, nullptr)) {
+    if (auto done = setup(application); !done) {
+      fail_setup(fmt::format("error encountered during setup hook: {}", done.error()));
+    }
+  }
+}
+
+AppRunEvent group_event_for(const RunEvent& event) {
+  if (std::holds_alternative<ReadyEvent>(event)) return {.kind = AppRunEvent::Kind::Ready, .menu_item_id = {}};
+  if (const auto* menu = std::get_if<MenuEvent>(&event)) {
+    return {.kind = AppRunEvent::Kind::MenuActivated, .menu_item_id = menu->id};
+  }
+  if (std::holds_alternative<ExitEvent>(event)) return {.kind = AppRunEvent::Kind::Exit, .menu_item_id = {}};
+  return {.kind = AppRunEvent::Kind::Other, .menu_item_id = {}};
+}
+
+void tell_groups(ApplicationManager& manager, const RunEvent& event) {
+  const AppRunEvent group_event = group_event_for(event);
+  for (const auto& name : manager.groups.names()) {
+    if (auto group = manager.groups.find(name)) group->on_run_event(group_event);
+  }
+}
+
+}  // namespace
+
+void run_application_loop(Application application) {
+  application.main_thread->record(std::this_thread::get_id());
+  std::unique_ptr<Runtime> runtime = std::move(application.runtime);
+  if (!runtime) fatal_stop("a value that had to be present was absent: the runtime");
+
+  auto manager = application.manager;
+  Runtime& loop = *runtime;
+  // The run callback owns the application from here on.
+  auto owned = std::make_shared<Application>(std::move(application));
+  loop.run([owned, manager](Runtime&, RunEvent& event) {
+    if (std::holds_alternative<ReadyEvent>(event)) on_ready(*owned);
+    if (const auto* window = std::get_if<WindowEvent>(&event)) {
+      if (std::holds_alternative<WindowDestroyed>(window->kind)) manager->windows.remove_window(window->label);
+    }
+    tell_groups(*manager, event);
+  });
+  // run() ends the process; the call through the interface hides that.
+  std::unreachable();
+}
+
+}  // namespace velmora::shell
