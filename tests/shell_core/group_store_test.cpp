@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "velmora/shell/app_group.hpp"
+#include "velmora/base/fatal_stop.hpp"
 #include "velmora/shell/group_store.hpp"
 
 namespace velmora::shell {
@@ -103,6 +104,42 @@ TEST(GroupStore, PageScriptsComeInStoreOrderEachInItsOwnScope) {
   EXPECT_EQ(scripts[0].text, "(function () { let path = 1; })();");
   EXPECT_EQ(scripts[1].text, "(function () { let event = 1; })();");
   EXPECT_TRUE(scripts[0].main_frame_only);
+}
+
+}  // namespace
+}  // namespace velmora::shell
+
+namespace velmora::shell {
+namespace {
+
+// A group whose initialisation step stops, as a failure inside a holder of
+// the store's lock would.
+class StoppingGroup final : public HostOperationGroup {
+ public:
+  StoppingGroup()
+      : HostOperationGroup("stopping", [](const ApplicationHandle&) -> std::expected<void, std::string> {
+          fatal_stop("the step failed");
+        }) {}
+  CommandOutcome handle_command(const CommandCall&) override { return NoSuchCommand{}; }
+};
+
+TEST(GroupStore, AHolderThatFailedLeavesThePoisonedStoreToStopTheNextPass) {
+  GroupStore store;
+  ASSERT_TRUE(store.register_group(std::make_unique<StepFreeGroup>("path"), {}, {}));
+  EXPECT_THROW((void)store.register_group(std::make_unique<StoppingGroup>(), {}, {}), FatalStop);
+  try {
+    (void)store.initialise_all({}, {});
+    FAIL() << "the second pass went on over a poisoned store";
+  } catch (const FatalStop& stop) {
+    EXPECT_TRUE(stop.message.starts_with("poisoned plugin store: ")) << stop.message;
+  }
+}
+
+TEST(GroupStore, AnUnpoisonedStorePassesAgain) {
+  GroupStore store;
+  ASSERT_TRUE(store.register_group(std::make_unique<StepFreeGroup>("path"), {}, {}));
+  EXPECT_TRUE(store.initialise_all({}, {}));
+  EXPECT_TRUE(store.initialise_all({}, {}));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "velmora/base/poisoning_mutex.hpp"
+
 #include "velmora/shell/application_handle.hpp"
 #include "velmora/shell/group_initialization_error.hpp"
 #include "velmora/shell/host_operation_group.hpp"
@@ -31,7 +33,8 @@ class GroupStore {
                                                                const PluginSettings& settings);
 
   // Initialises every group again, in order, stopping at the first failure.
-  // Steps already consumed do not run again.
+  // Steps already consumed do not run again. A store whose lock a failing
+  // holder left behind is a fatal stop ("poisoned plugin store").
   std::expected<void, GroupInitializationError> initialise_all(const ApplicationHandle& application,
                                                                const PluginSettings& settings);
 
@@ -45,7 +48,7 @@ class GroupStore {
   std::vector<PageScript> page_scripts() const;
 
  private:
-  mutable std::mutex lock_;
+  mutable PoisoningMutex lock_;
   std::vector<std::shared_ptr<HostOperationGroup>> groups_;
 };
 
