@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "asset_table_builder.hpp"
+#include "velmora/shell/application/asset_responder.hpp"
+
+namespace velmora::shell {
+namespace {
+
+std::string text_of(const IpcResponse& response) { return {response.body.begin(), response.body.end()}; }
+
+std::optional<std::string> header_of(const IpcResponse& response, std::string_view name) {
+  return find_header(response.headers, name);
+}
+
+TEST(AssetResponder, TheEmptySetAnswersEveryPathWithNotFound) {
+  const auto set = assets::FrontEndAssetSet::empty();
+  for (const std::string path : {"", "index.html", "assets/app.js", "/"}) {
+    const IpcResponse response = respond_with_asset(set, path);
+    EXPECT_EQ(response.status, 404) << path;
+  }
+}
+
+class FilledAssets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& [key, text] : files_) compressed_.push_back(assets::testing::brotli_compress(text));
+    std::vector<std::pair<std::string, std::span<const std::uint8_t>>> items;
+    for (std::size_t i = 0; i < files_.size(); ++i) items.emplace_back(files_[i].first, compressed_[i]);
+    files_table_ = assets::testing::build_table(items);
+    page_table_ = assets::testing::build_table<std::span<const assets::CspHash>>(
+        {{"about.html", std::span<const assets::CspHash>(page_hashes_)}});
+    set_.files = files_table_.table();
+    set_.global_hashes = global_hashes_;
+    set_.page_hashes = page_table_.table();
+  }
+
+  const std::vector<std::pair<std::string, std::string>> files_{
+      {"index.html", "<h1>home</h1>"},
+      {"about.html", "<h1>about</h1>"},
+      {"docs/index.html", "<h1>docs</h1>"},
+      {"app.js", "console.log(1)"},
+  };
+  const std::vector<assets::CspHash> global_hashes_{{assets::CspHashKind::Script, "'sha256-global'"}};
+  const std::vector<assets::CspHash> page_hashes_{{assets::CspHashKind::Style, "'sha256-about-style'"},
+                                                   {assets::CspHashKind::Script, "'sha256-about'"}};
+  std::vector<std::vector<std::uint8_t>> compressed_;
+  assets::testing::BuiltTable<std::span<const std::uint8_t>> files_table_;
+  assets::testing::BuiltTable<std::span<const assets::CspHash>> page_table_;
+  assets::FrontEndAssetSet set_;
+};
+
+TEST_F(FilledAssets, TheLookUpChainTriesThePathThenHtmlThenIndexThenTheRootPage) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"app.js", "console.log(1)"},         // the path itself
+      {"about", "<h1>about</h1>"},          // + ".html"
+      {"docs", "<h1>docs</h1>"},            // + "/index.html"
+      {"", "<h1>home</h1>"},                // the root
+      {"missing/page", "<h1>home</h1>"},    // "index.html" last
+      {"/about", "<h1>about</h1>"},         // a leading slash is the same path
+  };
+  for (const auto& [path, body] : cases) {
+    const IpcResponse response = respond_with_asset(set_, path);
+    EXPECT_EQ(response.status, 200) << path;
+    EXPECT_EQ(text_of(response), body) << path;
+  }
+  EXPECT_EQ(respond_with_asset(set_, "app.js").content_type, "text/javascript");
+  EXPECT_EQ(respond_with_asset(set_, "about").content_type, "text/html");
+}
+
+TEST_F(FilledAssets, APagesHashesJoinItsContentSecurityPolicy) {
+  const auto policy = header_of(respond_with_asset(set_, "about.html"), "Content-Security-Policy");
+  ASSERT_TRUE(policy);
+  EXPECT_EQ(*policy, "script-src 'self' 'sha256-global' 'sha256-about'; style-src 'self' 'sha256-about-style'");
+  // A script file is no page: it carries no policy of its own.
+  EXPECT_FALSE(header_of(respond_with_asset(set_, "app.js"), "Content-Security-Policy"));
+}
+
+}  // namespace
+}  // namespace velmora::shell

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "velmora/shell/application/menu_stash.hpp"
+
+namespace velmora::shell {
+namespace {
+
+class AcceleratorMenu final : public StashedMenu {
+ public:
+  AcceleratorMenu(std::uint32_t keysym, int* activations) : keysym_(keysym), activations_(activations) {}
+  bool activate_accelerator(const KeyPress& press) override {
+    if (press.keysym != keysym_) return false;
+    ++*activations_;
+    return true;
+  }
+
+ private:
+  std::uint32_t keysym_;
+  int* activations_;
+};
+
+TEST(MenuStash, AnEmptyStashConsumesNoKey) {
+  MenuStash stash;
+  EXPECT_FALSE(stash.translate(KeyPress{"main", 's', key_modifier_control}));
+}
+
+TEST(MenuStash, ThePressGoesToOneMenuOnlyAndOthersPassThrough) {
+  MenuStash stash;
+  int first = 0;
+  int second = 0;
+  stash.put("a", std::make_shared<AcceleratorMenu>('s', &first));
+  stash.put("b", std::make_shared<AcceleratorMenu>('s', &second));
+  EXPECT_TRUE(stash.translate(KeyPress{"main", 's', key_modifier_control}));
+  EXPECT_EQ(first + second, 1);
+  EXPECT_FALSE(stash.translate(KeyPress{"main", 'q', key_modifier_control}));
+
+  stash.remove("a");
+  stash.remove("b");
+  EXPECT_FALSE(stash.contains("a"));
+  EXPECT_FALSE(stash.translate(KeyPress{"main", 's', key_modifier_control}));
+}
+
+}  // namespace
+}  // namespace velmora::shell
