@@ -117,6 +117,8 @@ std::string event_name(const WindowEventKind& kind) {
     std::string operator()(const WindowMoved&) { return "moved"; }
     std::string operator()(const WindowFocusChanged& e) { return e.focused ? "focused" : "blurred"; }
     std::string operator()(const WindowScaleFactorChanged&) { return "scale-changed"; }
+    std::string operator()(const WindowFileDrag&) { return "file-drag"; }
+    std::string operator()(const WindowThemeChanged&) { return "theme-changed"; }
   } name;
   return std::visit(name, kind);
 }

@@ -1,6 +1,9 @@
 // The real start-up with one step replaced, so that a test can meet each end
 // of the process: `startup_probe <case>`.
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -27,6 +30,21 @@ definition::AppContext context_with_path_setting(assets::FrontEndAssetSet set) {
   return context;
 }
 
+// Reports, from inside the builder, on which thread and with what stack it
+// runs, and how many times so far.
+definition::AppContext observed_context_build(assets::FrontEndAssetSet set) {
+  static std::atomic<int> calls{0};
+  std::size_t stack_size = 0;
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+    pthread_attr_getstacksize(&attributes, &stack_size);
+    pthread_attr_destroy(&attributes);
+  }
+  std::fprintf(stderr, "context build %d: main thread %s, stack %zu bytes\n", ++calls,
+               platform::is_main_thread() ? "yes" : "no", stack_size);
+  return definition::build_app_context(set);
+}
+
 std::string_view which;
 
 void probe() {
@@ -41,6 +59,8 @@ void probe() {
     steps.build_context = &context_with_bad_address;
   } else if (which == "group-failure") {
     steps.build_context = &context_with_path_setting;
+  } else if (which == "observe-context-build") {
+    steps.build_context = &observed_context_build;
   } else if (which == "setup-failure") {
     steps.setup = [](shell::Application&) -> std::expected<void, std::string> { return std::unexpected("boom"); };
   } else if (which != "normal") {

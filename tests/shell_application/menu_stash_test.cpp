@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "velmora/shell/application/menu_stash.hpp"
+#include "velmora/shell/menu_stash.hpp"
 
 namespace velmora::shell {
 namespace {

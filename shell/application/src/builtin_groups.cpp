@@ -3,9 +3,15 @@
 #include <fmt/format.h>
 
 #include "velmora/shell/app_group.hpp"
+#include "velmora/shell/channel_data_queue.hpp"
+#include "velmora/shell/groups/event_group.hpp"
 #include "velmora/shell/groups/image_group.hpp"
+#include "velmora/shell/groups/menu_group.hpp"
 #include "velmora/shell/groups/path_group.hpp"
 #include "velmora/shell/groups/resources_group.hpp"
+#include "velmora/shell/groups/webview_group.hpp"
+#include "velmora/shell/groups/window_group.hpp"
+#include "velmora/shell/runtime_menus.hpp"
 
 namespace velmora::shell {
 
@@ -19,12 +25,32 @@ std::expected<void, GroupInitializationError> register_builtin_groups(Applicatio
       .version = manager.package.version.to_string(),
       .identifier = manager.config.identifier,
   };
+  // Scripts go to the pages through the runtime, which outlives the groups.
+  Runtime& runtime = *manager.runtime;
+  ListenerTable::ScriptRunner run_script = [&runtime](std::string_view webview, std::string_view script) {
+    return runtime.evaluate_script(webview, script);
+  };
+  manager.event_listeners = std::make_shared<ListenerTable>(
+      [&manager] { return manager.listeners.next_listener_id(); }, run_script,
+      // The queue joins the store after the groups, before any page runs.
+      [&manager]() -> ChannelDataQueue& { return manager.state.get<ChannelDataQueue>(); });
+
   // Each group is made only once the one before it is in.
   std::expected<void, GroupInitializationError> result =
       register_group(std::make_unique<PathGroup>(manager.state, manager.config.identifier));
+  if (result) result = register_group(std::make_unique<EventGroup>(*manager.event_listeners));
+  if (result) result = register_group(std::make_unique<WindowGroup>(manager.runtime->window_system()));
+  if (result) result = register_group(std::make_unique<WebViewGroup>(manager.runtime->window_system()));
   if (result) result = register_group(std::make_unique<AppGroup>(identity));
   if (result) result = register_group(std::make_unique<ResourcesGroup>(manager.resources));
   if (result) result = register_group(std::make_unique<ImageGroup>(manager.resources));
+  if (result)
+    result = register_group(std::make_unique<MenuGroup>(MenuGroupParts{.resources = manager.resources,
+                                                                      .state = manager.state,
+                                                                      .stash = *manager.menus.stash,
+                                                                      .menus = runtime.menus(),
+                                                                      .run_script = run_script,
+                                                                      .application_name = manager.package.name}));
   return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include "velmora/base/fatal_stop.hpp"
 #include "velmora/shell/application/window_creation.hpp"
+#include "velmora/shell/application/window_events.hpp"
 
 namespace velmora::shell {
 
@@ -62,6 +63,7 @@ void run_application_loop(Application application) {
   loop.run([owned, manager](Runtime&, RunEvent& event) {
     if (std::holds_alternative<ReadyEvent>(event)) on_ready(*owned);
     if (const auto* window = std::get_if<WindowEvent>(&event)) {
+      raise_window_event(*manager, *window);
       if (std::holds_alternative<WindowDestroyed>(window->kind)) manager->windows.remove_window(window->label);
     }
     tell_groups(*manager, event);

@@ -7,6 +7,7 @@
 
 #include "velmora/definition/window_address.hpp"
 #include "velmora/shell/application/asset_responder.hpp"
+#include "velmora/shell/application/window_events.hpp"
 #include "velmora/shell/origin_classification.hpp"
 #include "velmora/shell/request_handler.hpp"
 
@@ -112,9 +113,15 @@ WindowSpec window_spec_for(const definition::WindowDefinition& definition, Appli
 std::expected<void, RuntimeError> create_configured_window(const definition::WindowDefinition& definition,
                                                            ApplicationManager& manager) {
   WindowSpec spec = window_spec_for(definition, manager);
-  manager.windows.add_webview(spec.webview.label, spec.label);
+  const std::string window_label = spec.label;
+  const std::string webview_label = spec.webview.label;
+  manager.windows.add_webview(webview_label, window_label);
   auto created = manager.runtime->create_window(std::move(spec));
-  if (!created) manager.windows.remove_window(definition.label);
+  if (!created) {
+    manager.windows.remove_window(window_label);
+    return created;
+  }
+  raise_window_created(manager, window_label, webview_label);
   return created;
 }
 

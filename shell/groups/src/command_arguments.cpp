@@ -103,6 +103,13 @@ std::expected<std::uint32_t, CommandError> CommandArguments::u32(std::string_vie
   return static_cast<std::uint32_t>(*number);
 }
 
+std::expected<double, CommandError> CommandArguments::number(std::string_view key) const {
+  auto value = required(key);
+  if (!value) return std::unexpected(value.error());
+  if (!(*value)->is_number()) return std::unexpected(wrong_type(key, "a number", **value));
+  return (*value)->get<double>();
+}
+
 std::expected<std::vector<std::uint8_t>, CommandError> CommandArguments::byte_list(std::string_view key) const {
   auto value = required(key);
   if (!value) return std::unexpected(value.error());

@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "gtk_file_drop.hpp"
+#include "gtk_menus.hpp"
+#include "gtk_theme.hpp"
+#include "gtk_window_control.hpp"
 #include "loop_channel.hpp"
 #include "loop_failure.hpp"
 #include "scheme_request.hpp"
@@ -27,6 +31,7 @@ struct WindowRecord {
   std::string label;
   GtkWindow* window = nullptr;
   WebKitWebView* web_view = nullptr;
+  GtkBox* column = nullptr;  // menu bar above, web view below
   WebKitUserContentManager* content = nullptr;
   std::string webview_label;
   IpcHandler ipc_handler;
@@ -68,11 +73,14 @@ class GtkRuntime final : public Runtime {
   std::expected<void, RuntimeError> create_window(WindowSpec spec) override;
   std::expected<void, RuntimeError> evaluate_script(std::string_view webview_label,
                                                     std::string_view script) override;
+  WindowSystem& window_system() override { return window_system_; }
+  RuntimeMenus& menus() override { return menus_; }
   [[noreturn]] void run(RunCallback callback) override;
 
  private:
   void deliver(RunEvent& event);
   void deliver_window_event(const WindowRecord& record, WindowEventKind kind);
+  void deliver_window_event(const std::string& label, WindowEventKind kind);
   void drain_channel();
   WebKitWebContext* web_context_for(const std::filesystem::path& data_directory);
   void connect_signals(WindowRecord& record);
@@ -103,6 +111,20 @@ class GtkRuntime final : public Runtime {
   std::map<std::filesystem::path, WebKitWebContext*> web_contexts_;
   RunCallback callback_;
   std::optional<int> exit_code_;
+  GtkWindowSystem window_system_;
+  std::unique_ptr<ThemeWatcher> theme_watcher_;
+  GtkMenus menus_{MenuHosts{.find = [this](std::string_view label) -> std::optional<MenuHost> {
+                              for (const auto& w : windows_)
+                                if (w->label == label) return MenuHost{w->window, w->column, w->web_view};
+                              return std::nullopt;
+                            },
+                            .labels =
+                                [this] {
+                                  std::vector<std::string> labels;
+                                  for (const auto& w : windows_) labels.push_back(w->label);
+                                  return labels;
+                                }},
+                  [this] { proxy().request_exit(0); }};
 };
 
 GtkRuntime::GtkRuntime(RuntimeSettings settings) : settings_(std::move(settings)) {
@@ -128,6 +150,13 @@ GtkRuntime::GtkRuntime(RuntimeSettings settings) : settings_(std::move(settings)
 
   channel_ = std::make_shared<GLibLoopChannel>([this] { drain_channel(); });
 
+  // GTK 3 has one light or dark preference for the application: every
+  // window hears its change.
+  theme_watcher_ = std::make_unique<ThemeWatcher>([this](Theme theme) {
+    std::vector<std::string> labels = window_system_.window_labels();
+    for (const auto& label : labels) deliver_window_event(label, WindowThemeChanged{theme});
+  });
+
   // Process-wide; a send after the loop has ended is dropped.
   install_menu_event_handler([proxy = EventLoopProxy(channel_)](const std::string& id) mutable {
     proxy.send_menu_event(MenuEvent{id});
@@ -145,6 +174,15 @@ void GtkRuntime::deliver(RunEvent& event) {
 void GtkRuntime::deliver_window_event(const WindowRecord& record, WindowEventKind kind) {
   RunEvent event = WindowEvent{record.label, std::move(kind)};
   deliver(event);
+}
+
+// By label: the window may be gone by the time its event is delivered.
+void GtkRuntime::deliver_window_event(const std::string& label, WindowEventKind kind) {
+  for (const auto& w : windows_) {
+    if (w->label != label) continue;
+    deliver_window_event(*w, std::move(kind));
+    return;
+  }
 }
 
 void GtkRuntime::drain_channel() {
@@ -195,10 +233,15 @@ std::expected<void, RuntimeError> GtkRuntime::create_window(WindowSpec spec) {
   record->window = build_window(spec);
   record->web_view = build_web_view(web_context_for(spec.webview.data_directory), spec.webview);
   record->content = webkit_web_view_get_user_content_manager(record->web_view);
-  gtk_container_add(GTK_CONTAINER(record->window), GTK_WIDGET(record->web_view));
+  // A column, so that a menu bar can sit above the web view.
+  record->column = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
+  gtk_box_pack_end(record->column, GTK_WIDGET(record->web_view), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(record->window), GTK_WIDGET(record->column));
   WindowRecord& added = *windows_.emplace_back(std::move(record));
+  window_system_.add(added.label, added.webview_label, added.window, added.web_view);
   connect_signals(added);
   webkit_web_view_load_uri(added.web_view, spec.webview.url.c_str());
+  menus_.window_created(added.label);
   show_window(added.window, spec);
   return {};
 }
@@ -214,6 +257,9 @@ void GtkRuntime::connect_signals(WindowRecord& record) {
   std::string detailed = fmt::format("script-message-received::{}", message_channel_name);
   g_signal_connect(record.content, detailed.c_str(), G_CALLBACK(&GtkRuntime::on_channel_message),
                    this);
+  watch_file_drops(record.web_view, [this, label = record.label](const WindowFileDrag& drag) {
+    failure_.guard([&] { deliver_window_event(label, drag); });
+  });
 }
 
 std::expected<void, RuntimeError> GtkRuntime::evaluate_script(std::string_view webview_label,
@@ -373,6 +419,7 @@ void GtkRuntime::on_destroy(GtkWidget* window, gpointer data) {
     if (found == self->windows_.end()) return;
     std::unique_ptr<WindowRecord> record = std::move(*found);
     self->windows_.erase(found);
+    self->window_system_.remove(record->window);
     self->deliver_window_event(*record, WindowDestroyed{});
     if (self->windows_.empty() && !self->exit_code_) self->exit_code_ = 0;
   });

@@ -13,6 +13,7 @@
 #include "velmora/shell/runtime_events.hpp"
 #include "velmora/shell/runtime_proxy.hpp"
 #include "velmora/shell/runtime_window_spec.hpp"
+#include "velmora/shell/runtime_windows.hpp"
 
 namespace velmora::shell {
 
@@ -46,6 +47,7 @@ struct RuntimeSettings {
 };
 
 class Runtime;
+class RuntimeMenus;  // runtime_menus.hpp
 
 // Called on the main thread with each run event. A failure thrown out of it
 // stops event delivery and is thrown again out of `run` after the dispatch.
@@ -64,6 +66,12 @@ class Runtime {
   // result is not awaited.
   virtual std::expected<void, RuntimeError> evaluate_script(std::string_view webview_label,
                                                             std::string_view script) = 0;
+
+  // The live windows, web views and monitors; lives as long as the runtime.
+  virtual WindowSystem& window_system() = 0;
+
+  // Native menu bars and popups; lives as long as the runtime.
+  virtual RuntimeMenus& menus() = 0;
 
   // Runs the loop until it ends, then sends the exit event and ends the
   // process with the loop's exit code. Never returns; a failure caught in the

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
+
+#include "velmora/shell/runtime_window_spec.hpp"
 
 namespace velmora::shell {
 
@@ -42,8 +45,23 @@ struct WindowScaleFactorChanged {
   PhysicalSize size;
 };
 
+// Files dragged over the window's web view. `paths` are known from the
+// moment the drag enters and stay the same until it is dropped or leaves;
+// `position` is in the content area.
+struct WindowFileDrag {
+  enum class Phase { Entered, Over, Dropped, Left };
+  Phase phase = Phase::Entered;
+  std::vector<std::string> paths;
+  PhysicalPosition position;
+};
+// The desktop's light or dark preference changed.
+struct WindowThemeChanged {
+  Theme theme = Theme::Light;
+};
+
 using WindowEventKind = std::variant<WindowCloseRequested, WindowDestroyed, WindowResized,
-                                     WindowMoved, WindowFocusChanged, WindowScaleFactorChanged>;
+                                     WindowMoved, WindowFocusChanged, WindowScaleFactorChanged,
+                                     WindowFileDrag, WindowThemeChanged>;
 
 struct WindowEvent {
   std::string label;

@@ -19,8 +19,9 @@
 #include "velmora/definition/window_icon.hpp"
 #include "velmora/shell/application/application_builder.hpp"
 #include "velmora/shell/application/listener_registry.hpp"
-#include "velmora/shell/application/menu_stash.hpp"
+#include "velmora/shell/menu_stash.hpp"
 #include "velmora/shell/group_store.hpp"
+#include "velmora/shell/groups/listener_table.hpp"
 #include "velmora/shell/groups/resource_table.hpp"
 #include "velmora/shell/runtime.hpp"
 #include "velmora/shell/shared_state_store.hpp"
@@ -74,6 +75,9 @@ class ApplicationManager {
   WebViewPart webview;
   MenuPart menus;
   ListenerRegistry listeners;
+  // The pages' event listeners: served by the event group, raised to by
+  // the window events. Made with the groups.
+  std::shared_ptr<ListenerTable> event_listeners;
   GroupStore groups;
   SharedStateStore state;
   // Images and menus the pages made, by web view.

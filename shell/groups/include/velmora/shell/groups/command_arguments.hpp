@@ -28,6 +28,8 @@ class CommandArguments {
   std::expected<std::optional<std::string>, CommandError> optional_string(std::string_view key) const;
   std::expected<std::vector<std::string>, CommandError> string_list(std::string_view key) const;
   std::expected<std::uint32_t, CommandError> u32(std::string_view key) const;
+  // Any JSON number, integer or not.
+  std::expected<double, CommandError> number(std::string_view key) const;
   // An array of integers from 0 to 255.
   std::expected<std::vector<std::uint8_t>, CommandError> byte_list(std::string_view key) const;
 

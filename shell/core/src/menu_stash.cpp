@@ -1,4 +1,4 @@
-#include "velmora/shell/application/menu_stash.hpp"
+#include "velmora/shell/menu_stash.hpp"
 
 namespace velmora::shell {
 

@@ -1,0 +1,67 @@
+#pragma once
+// The "menu" group: menus, submenus and items that live in the calling web
+// view's resource table; window menu bars and popups through the runtime's
+// native menus; the menus shown as menu bars enter the menu stash, whose
+// walk runs their accelerators. An activated item's id goes, through the
+// loop, to the page channel registered for it in the MenuChannelTable.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "velmora/shell/groups/listener_table.hpp"
+#include "velmora/shell/groups/menu_entry.hpp"
+#include "velmora/shell/groups/resource_table.hpp"
+#include "velmora/shell/host_operation_group.hpp"
+#include "velmora/shell/menu_stash.hpp"
+#include "velmora/shell/runtime_menus.hpp"
+#include "velmora/shell/shared_state_store.hpp"
+
+namespace velmora::shell {
+
+struct MenuGroupParts {
+  ResourceTables& resources;
+  // Gets the MenuChannelTable at initialisation; holds the ChannelDataQueue.
+  SharedStateStore& state;
+  MenuStash& stash;
+  RuntimeMenus& menus;
+  ListenerTable::ScriptRunner run_script;  // for the page channels
+  std::string application_name;  // the About item's
+};
+
+class MenuGroup final : public HostOperationGroup {
+ public:
+  explicit MenuGroup(MenuGroupParts parts);
+  CommandOutcome handle_command(const CommandCall& call) override;
+  // A menu event: a check item changes state, then the id goes to its channel.
+  void on_run_event(const AppRunEvent& event) override;
+
+ private:
+  CommandOutcome make(const CommandCall& call);
+  CommandOutcome make_default(const CommandCall& call);
+  CommandOutcome change_items(const CommandCall& call);
+  CommandOutcome list_items(const CommandCall& call);
+  CommandOutcome get(const CommandCall& call);
+  CommandOutcome popup(const CommandCall& call);
+  CommandOutcome set_as_menu(const CommandCall& call, bool for_application);
+  CommandOutcome item_state(const CommandCall& call);
+
+  // Puts made entries into the caller's table and registers their channel.
+  nlohmann::json keep(const CommandCall& call, std::vector<std::shared_ptr<MenuEntry>> made,
+                      std::optional<std::uint32_t> channel);
+  // Shows every menu bar again after a change. Call without the lock.
+  void refresh_shown();
+  void stash_shown();
+
+  MenuGroupParts parts_;
+  std::shared_ptr<std::mutex> lock_ = std::make_shared<std::mutex>();
+  // Guarded by lock_:
+  std::map<std::string, std::shared_ptr<MenuEntry>, std::less<>> window_menus_;
+  std::shared_ptr<MenuEntry> app_menu_;
+  std::vector<std::weak_ptr<MenuEntry>> check_items_;
+  std::vector<std::string> stashed_ids_;
+};
+
+}  // namespace velmora::shell

@@ -1,0 +1,100 @@
+#include "velmora/shell/groups/event_group.hpp"
+
+#include <fmt/format.h>
+
+#include "json_argument.hpp"
+#include "velmora/shell/event_page_script.hpp"
+#include "velmora/shell/groups/command_arguments.hpp"
+
+namespace velmora::shell {
+namespace {
+
+// A target is a label (a window or a web view of that name) or an object
+// {kind, label} with kind "Any", "AnyLabel", "Window" or "Webview".
+std::expected<ListenerTarget, CommandError> target_of(const CommandArguments& arguments, const nlohmann::json* value) {
+  if (value == nullptr) return ListenerTarget{};
+  if (value->is_string()) return ListenerTarget{ListenerTarget::Kind::AnyLabel, value->get<std::string>()};
+  const auto fail = [&] {
+    return std::unexpected(arguments.error(
+        "argument \"target\" must be a label or an object {kind, label} with kind \"Any\", \"AnyLabel\", "
+        "\"Window\" or \"Webview\""));
+  };
+  if (!value->is_object()) return fail();
+  const auto kind = value->find("kind");
+  if (kind == value->end() || !kind->is_string()) return fail();
+  const std::string name = kind->get<std::string>();
+  if (name == "Any") return ListenerTarget{};
+  ListenerTarget target;
+  if (name == "AnyLabel") {
+    target.kind = ListenerTarget::Kind::AnyLabel;
+  } else if (name == "Window") {
+    target.kind = ListenerTarget::Kind::Window;
+  } else if (name == "Webview") {
+    target.kind = ListenerTarget::Kind::Webview;
+  } else {
+    return fail();
+  }
+  const auto label = value->find("label");
+  if (label == value->end() || !label->is_string()) return fail();
+  target.label = label->get<std::string>();
+  return target;
+}
+
+}  // namespace
+
+EventGroup::EventGroup(ListenerTable& listeners) : HostOperationGroup("event"), listeners_(&listeners) {}
+
+std::optional<PageScript> EventGroup::page_script() const { return PageScript{event_page_script()}; }
+
+CommandOutcome EventGroup::handle_command(const CommandCall& call) {
+  if (call.command == "listen") return listen(call);
+  if (call.command == "unlisten") return unlisten(call);
+  if (call.command == "emit") return emit(call, false);
+  if (call.command == "emit_to") return emit(call, true);
+  return NoSuchCommand{};
+}
+
+CommandOutcome EventGroup::listen(const CommandCall& call) {
+  auto arguments = CommandArguments::of(name(), call);
+  if (!arguments) return arguments.error();
+  auto event = arguments->string("event");
+  if (!event) return event.error();
+  auto target = target_of(*arguments, json_argument(call, "target"));
+  if (!target) return target.error();
+  auto handler = arguments->u32("handler");
+  if (!handler) return handler.error();
+  const std::uint32_t id = listeners_->listen(std::move(*event), std::move(*target), call.caller.webview_label, *handler);
+  return Payload{nlohmann::json(id)};
+}
+
+CommandOutcome EventGroup::unlisten(const CommandCall& call) {
+  auto arguments = CommandArguments::of(name(), call);
+  if (!arguments) return arguments.error();
+  auto event = arguments->string("event");
+  if (!event) return event.error();
+  auto id = arguments->u32("eventId");
+  if (!id) return id.error();
+  // Removing a listener that is already gone changes nothing and is no error.
+  listeners_->unlisten(*event, *id, call.caller.webview_label);
+  return Payload{nlohmann::json(nullptr)};
+}
+
+CommandOutcome EventGroup::emit(const CommandCall& call, bool to_target) {
+  auto arguments = CommandArguments::of(name(), call);
+  if (!arguments) return arguments.error();
+  auto event = arguments->string("event");
+  if (!event) return event.error();
+  ListenerTarget target;
+  if (to_target) {
+    const auto* value = json_argument(call, "target");
+    if (value == nullptr) return arguments->error("missing argument \"target\"");
+    auto read = target_of(*arguments, value);
+    if (!read) return read.error();
+    target = std::move(*read);
+  }
+  const auto* payload = json_argument(call, "payload");
+  listeners_->deliver(*event, payload ? *payload : nlohmann::json(nullptr), target);
+  return Payload{nlohmann::json(nullptr)};
+}
+
+}  // namespace velmora::shell

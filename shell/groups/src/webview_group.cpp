@@ -1,0 +1,34 @@
+#include "velmora/shell/groups/webview_group.hpp"
+
+#include <fmt/format.h>
+
+#include "geometry_json.hpp"
+#include "velmora/shell/groups/command_arguments.hpp"
+
+namespace velmora::shell {
+
+WebViewGroup::WebViewGroup(WindowSystem& windows) : HostOperationGroup("webview"), windows_(&windows) {}
+
+CommandOutcome WebViewGroup::handle_command(const CommandCall& call) {
+  const std::string_view command = call.command;
+  if (command != "get_all_webviews" && command != "webview_position" && command != "webview_size")
+    return NoSuchCommand{};
+  auto arguments = CommandArguments::of(name(), call);
+  if (!arguments) return arguments.error();
+
+  if (command == "get_all_webviews") {
+    nlohmann::json webviews = nlohmann::json::array();
+    for (const auto& webview : windows_->webviews())
+      webviews.push_back({{"label", webview.label}, {"windowLabel", webview.window_label}});
+    return Payload{std::move(webviews)};
+  }
+  auto label = arguments->optional_string("label");
+  if (!label) return label.error();
+  const std::string target = label->value_or(call.caller.webview_label);
+  WebViewControl* webview = windows_->webview(target);
+  if (webview == nullptr) return arguments->error(fmt::format("no web view labelled \"{}\"", target));
+  if (command == "webview_position") return Payload{position_json(webview->position())};
+  return Payload{size_json(webview->size())};
+}
+
+}  // namespace velmora::shell

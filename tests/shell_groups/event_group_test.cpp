@@ -1,0 +1,188 @@
+// The event group and its listener table, with the pages replaced by a
+// recorder of the scripts sent to them.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "group_call.hpp"
+#include "velmora/shell/groups/event_group.hpp"
+#include "velmora/shell/page_channel.hpp"
+
+namespace velmora::shell {
+namespace {
+
+using testing::answer;
+
+struct SentScript {
+  std::string webview;
+  std::string script;
+};
+
+class EventGroupTest : public ::testing::Test {
+ protected:
+  // Listener ids delivered to `webview`, in order.
+  std::vector<std::uint32_t> delivered_to(const std::string& webview) const {
+    std::vector<std::uint32_t> ids;
+    for (const auto& event : delivered_events(webview)) ids.push_back(event["id"].get<std::uint32_t>());
+    return ids;
+  }
+  std::vector<nlohmann::json> delivered_events(const std::string& webview) const {
+    static const std::regex inline_delivery(R"(dispatch\((\{.*\})\); \} \}\)\(\);$)");
+    std::vector<nlohmann::json> events;
+    for (const auto& sent : sent_) {
+      std::smatch match;
+      if (sent.webview == webview && std::regex_search(sent.script, match, inline_delivery))
+        events.push_back(nlohmann::json::parse(match[1].str()));
+    }
+    return events;
+  }
+  void forget_scripts() { sent_.clear(); }
+
+  std::uint32_t counter_ = 0;
+  std::vector<SentScript> sent_;
+  std::set<std::string> gone_;
+  ChannelDataQueue queue_;
+  ListenerTable table_{[this] { return counter_++; },
+                       [this](std::string_view webview, std::string_view script) -> std::expected<void, RuntimeError> {
+                         if (gone_.contains(std::string(webview))) return std::unexpected(RuntimeError{"gone"});
+                         sent_.push_back({std::string(webview), std::string(script)});
+                         return {};
+                       },
+                       [this]() -> ChannelDataQueue& { return queue_; }};
+  EventGroup group_{table_};
+};
+
+TEST_F(EventGroupTest, ListenerIdsCountFromZeroAcrossPagesAndReachTheCallersStore) {
+  EXPECT_EQ(answer(group_, "listen", R"({"event": "a", "handler": 11})", "main"), "0");
+  EXPECT_EQ(answer(group_, "listen", R"({"event": "a", "handler": 12})", "other"), "1");
+  EXPECT_EQ(answer(group_, "listen", R"({"event": "b", "handler": 13})", "main"), "2");
+  ASSERT_EQ(sent_.size(), 3u);
+  EXPECT_EQ(sent_[1].webview, "other");
+  EXPECT_NE(sent_[1].script.find(R"(store[event][1] = { handlerId: 12 })"), std::string::npos) << sent_[1].script;
+  EXPECT_NE(sent_[1].script.find(R"("__internal_unstable_listeners_object_id__")"), std::string::npos);
+  EXPECT_NE(sent_[1].script.find(R"("__internal_unstable_listeners_function_id__")"), std::string::npos);
+}
+
+TEST_F(EventGroupTest, EmitReachesEveryListenerOfTheEventWithItsPayload) {
+  answer(group_, "listen", R"({"event": "a", "handler": 1})", "main");                                   // 0
+  answer(group_, "listen", R"({"event": "a", "handler": 2, "target": {"kind": "Webview", "label": "other"}})",
+         "other");                                                                                         // 1
+  answer(group_, "listen", R"({"event": "b", "handler": 3})", "main");                                   // 2
+  forget_scripts();
+  EXPECT_EQ(answer(group_, "emit", R"({"event": "a", "payload": {"n": 5}})", "main"), "null");
+  EXPECT_EQ(delivered_to("main"), std::vector<std::uint32_t>{0});
+  EXPECT_EQ(delivered_to("other"), std::vector<std::uint32_t>{1});
+  EXPECT_EQ(delivered_events("main").at(0), (nlohmann::json{{"event", "a"}, {"id", 0}, {"payload", {{"n", 5}}}}));
+}
+
+TEST(ListenerTargetTest, WhichListenersHearWhichTargets) {
+  using K = ListenerTarget::Kind;
+  struct Case {
+    ListenerTarget listener;
+    ListenerTarget sent;
+    bool hears;
+  };
+  const Case cases[] = {
+      {{K::Any, ""}, {K::Window, "main"}, true},
+      {{K::Window, "main"}, {K::Any, ""}, true},
+      {{K::Window, "main"}, {K::Window, "main"}, true},
+      {{K::Window, "main"}, {K::Window, "other"}, false},
+      {{K::Window, "main"}, {K::Webview, "main"}, false},
+      {{K::Webview, "main"}, {K::AnyLabel, "main"}, true},
+      {{K::AnyLabel, "main"}, {K::Window, "main"}, true},
+      {{K::AnyLabel, "main"}, {K::Webview, "other"}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(listener_hears(c.listener, c.sent), c.hears)
+        << static_cast<int>(c.listener.kind) << ":" << c.listener.label << " <- " << static_cast<int>(c.sent.kind)
+        << ":" << c.sent.label;
+}
+
+TEST_F(EventGroupTest, EmitToReachesOnlyListenersOfItsTarget) {
+  answer(group_, "listen", R"({"event": "e", "handler": 1, "target": {"kind": "Webview", "label": "main"}})", "main");
+  answer(group_, "listen", R"({"event": "e", "handler": 1, "target": {"kind": "Webview", "label": "other"}})", "other");
+  answer(group_, "listen", R"({"event": "e", "handler": 1, "target": "other"})", "other");
+  forget_scripts();
+  EXPECT_EQ(answer(group_, "emit_to", R"({"event": "e", "target": "other", "payload": 1})"), "null");
+  EXPECT_EQ(delivered_to("main"), std::vector<std::uint32_t>{});
+  EXPECT_EQ(delivered_to("other"), (std::vector<std::uint32_t>{1, 2}));
+  forget_scripts();
+  answer(group_, "emit_to", R"({"event": "e", "target": {"kind": "Webview", "label": "main"}})");
+  EXPECT_EQ(delivered_to("main"), std::vector<std::uint32_t>{0});
+  EXPECT_EQ(delivered_to("other"), std::vector<std::uint32_t>{});
+  EXPECT_EQ(answer(group_, "emit_to", R"({"event": "e"})"), R"(error: event.emit_to: missing argument "target")");
+  EXPECT_EQ(answer(group_, "emit_to", R"({"event": "e", "target": {"kind": "Tray"}})").substr(0, 45),
+            R"(error: event.emit_to: argument "target" must )");
+}
+
+TEST_F(EventGroupTest, WindowEventsReachListenersOfThatWindowAndListenersOfAny) {
+  answer(group_, "listen", R"({"event": "casement://resize", "handler": 1})", "main");
+  answer(group_, "listen", R"({"event": "casement://resize", "handler": 1, "target": {"kind": "Window", "label": "main"}})",
+         "main");
+  answer(group_, "listen", R"({"event": "casement://resize", "handler": 1, "target": {"kind": "Window", "label": "other"}})",
+         "main");
+  forget_scripts();
+  EventEmitter& emitter = table_;
+  emitter.emit("casement://resize", {{"width", 800}, {"height", 600}}, EventTarget::window("main"));
+  EXPECT_EQ(delivered_to("main"), (std::vector<std::uint32_t>{0, 1}));
+}
+
+TEST_F(EventGroupTest, UnlistenStopsDeliveryButOnlyForTheListenersOwnPage) {
+  answer(group_, "listen", R"({"event": "a", "handler": 1})", "main");
+  EXPECT_EQ(answer(group_, "unlisten", R"({"event": "a", "eventId": 0})", "other"), "null");
+  forget_scripts();
+  answer(group_, "emit", R"({"event": "a"})");
+  EXPECT_EQ(delivered_to("main"), std::vector<std::uint32_t>{0});
+
+  forget_scripts();
+  EXPECT_EQ(answer(group_, "unlisten", R"({"event": "a", "eventId": 0})", "main"), "null");
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_NE(sent_[0].script.find(R"(unregisterListener("a", 0))"), std::string::npos);
+  answer(group_, "emit", R"({"event": "a"})");
+  EXPECT_EQ(delivered_to("main"), std::vector<std::uint32_t>{});
+  EXPECT_EQ(answer(group_, "unlisten", R"({"event": "a"})"), R"(error: event.unlisten: missing argument "eventId")");
+}
+
+TEST_F(EventGroupTest, EventsAboveTheInlineLimitWaitInTheQueueForTheFetch) {
+  answer(group_, "listen", R"({"event": "e", "handler": 1})", "main");
+  // The event data the page receives is {"event":"e","id":0,"payload":"xx..."}.
+  const std::size_t overhead = nlohmann::json{{"event", "e"}, {"id", 0}, {"payload", ""}}.dump().size();
+  for (const std::size_t size : {max_inline_json_bytes, max_inline_json_bytes + 1}) {
+    forget_scripts();
+    const nlohmann::json payload = std::string(size - overhead, 'x');
+    table_.deliver("e", payload, {});
+    ASSERT_EQ(sent_.size(), 1u);
+    std::smatch match;
+    const bool queued = std::regex_search(sent_[0].script, match, std::regex(R"(fetchChannelData\((\d+), )"));
+    EXPECT_EQ(queued, size > max_inline_json_bytes) << size;
+    if (!queued) continue;
+    auto stored = queue_.take(static_cast<std::uint32_t>(std::stoul(match[1].str())));
+    ASSERT_TRUE(stored.has_value());
+    const auto& text = std::get<JsonText>(*stored).text;
+    EXPECT_EQ(text.size(), size);
+    EXPECT_EQ(nlohmann::json::parse(text)["payload"], payload);
+  }
+}
+
+TEST_F(EventGroupTest, AWebViewThatIsGoneKeepsNoListeners) {
+  answer(group_, "listen", R"({"event": "a", "handler": 1})", "main");
+  answer(group_, "listen", R"({"event": "a", "handler": 1})", "other");
+  gone_.insert("other");
+  answer(group_, "emit", R"({"event": "a"})");
+  ASSERT_EQ(table_.listeners().size(), 1u);
+  EXPECT_EQ(table_.listeners()[0].webview_label, "main");
+}
+
+TEST_F(EventGroupTest, ListenNeedsAnEventAndAHandler) {
+  EXPECT_EQ(answer(group_, "listen", R"({"handler": 1})"), R"(error: event.listen: missing argument "event")");
+  EXPECT_EQ(answer(group_, "listen", R"({"event": "a", "handler": "f"})"),
+            R"(error: event.listen: argument "handler" must be an integer from 0 to 4294967295, found string)");
+  EXPECT_EQ(answer(group_, "listen", R"({"event": "a", "handler": 1, "target": 5})").substr(0, 43),
+            R"(error: event.listen: argument "target" must)");
+  EXPECT_EQ(counter_, 0u);
+}
+
+}  // namespace
+}  // namespace velmora::shell

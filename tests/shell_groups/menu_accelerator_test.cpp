@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "velmora/shell/groups/menu_accelerator.hpp"
+
+namespace velmora::shell {
+namespace {
+
+TEST(MenuAcceleratorTest, ParsesTheUsualForms) {
+  struct Case {
+    const char* text;
+    std::uint32_t modifiers;
+    std::uint32_t keysym;
+  };
+  const Case cases[] = {
+      {"CmdOrCtrl+Shift+S", key_modifier_control | key_modifier_shift, 's'},
+      {"CommandOrControl+Q", key_modifier_control, 'q'},
+      {"alt+f4", key_modifier_alt, 0xffc1},
+      {"Ctrl+Alt+Delete", key_modifier_control | key_modifier_alt, 0xffff},
+      {"Super+Space", key_modifier_super, ' '},
+      {"F12", 0, 0xffc9},
+      {"Shift+F24", key_modifier_shift, 0xffd5},
+      {"Ctrl+Plus", key_modifier_control, '+'},
+      {"Ctrl+,", key_modifier_control, ','},
+      {"Ctrl+0", key_modifier_control, '0'},
+      {"Option+ArrowUp", key_modifier_alt, 0xff52},
+  };
+  for (const auto& c : cases) {
+    auto parsed = parse_accelerator(c.text);
+    ASSERT_TRUE(parsed.has_value()) << c.text << ": " << parsed.error();
+    EXPECT_EQ(*parsed, (Accelerator{c.modifiers, c.keysym})) << c.text;
+  }
+}
+
+TEST(MenuAcceleratorTest, RefusesMalformedTextsWithTheReason) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"", "it is empty"},
+      {"Ctrl+", "a part between \"+\" signs is empty"},
+      {"Ctrl++S", "a part between \"+\" signs is empty"},
+      {"Ctrl+Shift", "it names no key"},
+      {"Ctrl+S+Shift", "only the last part may be a key"},
+      {"Ctrl+A+B", "only the last part may be a key"},
+      {"Ctrl+Ctrl+S", "\"Ctrl\" repeats a modifier"},
+      {"CmdOrCtrl+Control+S", "\"Control\" repeats a modifier"},
+      {"Hyper+S", "\"Hyper\" is neither a modifier nor a key"},
+      {"Ctrl+F0", "\"F0\" is neither a modifier nor a key"},
+      {"Ctrl+F25", "\"F25\" is neither a modifier nor a key"},
+      {"Ctrl+é", "\"é\" is neither a modifier nor a key"},
+  };
+  for (const auto& c : cases) {
+    auto parsed = parse_accelerator(c.text);
+    ASSERT_FALSE(parsed.has_value()) << c.text;
+    EXPECT_EQ(parsed.error(), fmt::format("invalid accelerator \"{}\": {}", c.text, c.reason));
+  }
+}
+
+TEST(MenuAcceleratorTest, MatchesExactlyItsModifiersAndItsKeyInEitherCase) {
+  const Accelerator save{key_modifier_control | key_modifier_shift, 's'};
+  EXPECT_TRUE(accelerator_matches(save, {.window_label = "main", .keysym = 'S', .modifiers = save.modifiers}));
+  EXPECT_TRUE(accelerator_matches(save, {.window_label = "", .keysym = 's', .modifiers = save.modifiers}));
+  EXPECT_FALSE(accelerator_matches(save, {.window_label = "main", .keysym = 's', .modifiers = key_modifier_control}));
+  EXPECT_FALSE(accelerator_matches(
+      save, {.window_label = "main", .keysym = 's', .modifiers = save.modifiers | key_modifier_alt}));
+  EXPECT_FALSE(accelerator_matches(save, {.window_label = "main", .keysym = 'd', .modifiers = save.modifiers}));
+}
+
+}  // namespace
+}  // namespace velmora::shell

@@ -1,0 +1,156 @@
+// Events and menus as the front end and the user meet them: the page
+// listens and emits through the event group; a menu bar the page built is
+// clicked and its accelerators typed with the X tools, and looked at in
+// screenshots.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "loopback_app.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace velmora::test_support::webview;
+using nlohmann::json;
+
+json ok(json value) { return {{"status", "ok"}, {"value", std::move(value)}}; }
+json error(const std::string& text) { return {{"status", "error"}, {"value", text}}; }
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+class WebviewMenuTest : public LoopbackAppTest {
+ protected:
+  static std::filesystem::path menu_pages(const std::string& name) {
+    return std::filesystem::path(VELMORA_MENU_TEST_PAGES) / name;
+  }
+
+  // A screenshot of the window, or of the whole screen for popups (their
+  // windows are the toolkit's own), kept for a person to look at.
+  std::filesystem::path screenshot(const std::string& name, bool whole_screen = false) {
+    const auto path = std::filesystem::path(VELMORA_MENU_TEST_OUTPUT) / (name + ".png");
+    tool("import", {"-window", whole_screen ? std::string("root") : window_, path.string()});
+    return path;
+  }
+
+  Rgb pixel(const std::filesystem::path& image, int x, int y) {
+    const std::string text =
+        tool("convert", {image.string(), "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y), "txt:-"});
+    std::smatch m;
+    if (!std::regex_search(text, m, std::regex(R"(\((\d+),(\d+),(\d+))"))) return {-1, -1, -1};
+    return {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
+  }
+
+  // The page's background, #2e8b57.
+  static bool is_page(const Rgb& c) { return std::abs(c.r - 0x2e) < 8 && std::abs(c.g - 0x8b) < 8 && std::abs(c.b - 0x57) < 8; }
+
+  void click(int x, int y) {
+    tool("xdotool", {"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+    std::this_thread::sleep_for(200ms);
+    tool("xdotool", {"click", "1"});
+    std::this_thread::sleep_for(500ms);
+  }
+
+  // Typed into the focused window, as a person types.
+  void key(const std::string& keys) {
+    tool("xdotool", {"windowfocus", "--sync", window_});
+    tool("xdotool", {"key", keys});
+    std::this_thread::sleep_for(300ms);
+  }
+};
+
+TEST_F(WebviewMenuTest, ListenersHearEmitsTheirTargetsAndLargePayloadsUntilUnlistened) {
+  start(menu_pages("events"));
+  const json results = report("results");
+  ASSERT_FALSE(results.contains("failure")) << results["failure"];
+  // The application's counter: the first listener of the process is 0.
+  EXPECT_EQ(results["ids"], json({0, 1, 2, 3, 4}));
+  // Heard once before unlisten, never after.
+  EXPECT_EQ(results["ping"], json::array({{{"n", 1}}}));
+  EXPECT_EQ(results["toMain"], json::array({"for main"}));
+  EXPECT_EQ(results["toOther"], json::array());
+  // 10 KB: above the inline limit, so fetched from the queue, once.
+  EXPECT_EQ(results["big"]["length"], 10240);
+  EXPECT_EQ(results["big"]["same"], true);
+  EXPECT_GE(results["big"]["fetches"].get<int>(), 1);
+  EXPECT_EQ(results["fetchAgain"], error("data not found"));
+}
+
+TEST_F(WebviewMenuTest, AResizedWindowsEventReachesAListener) {
+  start(menu_pages("events"));
+  ASSERT_EQ(report("listening"), true);
+  tool("xdotool", {"windowsize", window_, "1000", "700"});
+  EXPECT_EQ(report("resized"), json({{"width", 1000}, {"height", 700}}));
+}
+
+TEST_F(WebviewMenuTest, AWindowMenuBarIsShownClickedAndTypedAt) {
+  start(menu_pages("menus"));
+  const json built = report("built");
+  ASSERT_FALSE(built.contains("failure")) << built["failure"];
+  EXPECT_EQ(built["made"]["value"][1], "bar");
+  EXPECT_EQ(built["shown"], ok(nullptr));
+  EXPECT_EQ(built["items"]["value"].size(), 2u);
+  EXPECT_EQ(built["outOfRange"], error("menu.remove_at: position 2 is out of range for a menu of 2 items"));
+  EXPECT_EQ(built["found"]["value"]["kind"], "Check");
+
+  // The bar sits above the page: grey at the top, the page's green below.
+  std::this_thread::sleep_for(1s);
+  const auto bar = screenshot("menu-bar");
+  EXPECT_FALSE(is_page(pixel(bar, 200, 8)));
+  EXPECT_TRUE(is_page(pixel(bar, 200, 200)));
+
+  // A click on File, then on Save.
+  click(25, 12);
+  screenshot("menu-file-open", true);
+  click(40, 42);
+  EXPECT_EQ(report("activated-1"), "save");
+
+  // The accelerators, through the menu stash.
+  click(600, 400);
+  key("ctrl+shift+s");
+  EXPECT_EQ(report("activated-2"), "save");
+  key("ctrl+e");
+  EXPECT_EQ(report("activated-3"), "export");
+
+  // Disabled, Export no longer answers its key; Save still does.
+  key("d");
+  EXPECT_EQ(report("disabled"), ok(nullptr));
+  key("ctrl+e");
+  key("ctrl+shift+s");
+  EXPECT_EQ(report("activated-4"), "save");
+  EXPECT_FALSE(front_end_->has_report("activated-5"));
+}
+
+TEST_F(WebviewMenuTest, APopupShowsTheMenuAndACheckItemTurnsOver) {
+  start(menu_pages("menus"));
+  ASSERT_FALSE(report("built").contains("failure"));
+  click(600, 400);
+  key("p");
+  EXPECT_EQ(report("popped"), ok(nullptr));
+  std::this_thread::sleep_for(1s);
+  const auto geometry_now = geometry();
+  const auto shot = screenshot("menu-popup", true);
+  // The popup's first item lies just right of and below the point asked for.
+  EXPECT_FALSE(is_page(pixel(shot, geometry_now.x + 330, geometry_now.y + 30 + 200 + 10)));
+  key("Escape");
+
+  // Autosave, the fourth item of File: checked at first, turned over by a click.
+  click(25, 12);
+  click(40, 91);
+  EXPECT_EQ(report("activated-1"), "autosave");
+  click(600, 400);
+  key("c");
+  EXPECT_EQ(report("checked"), ok(false));
+  // A popup the page asks for opens without a press of the user's, and
+  // without the toolkit complaining of it.
+  EXPECT_THAT(program_->standard_error(), ::testing::Not(::testing::HasSubstr("WARNING")));
+}
+
+}  // namespace
