@@ -9,7 +9,7 @@ namespace velmora::shell::gtk {
 
 GtkWindow* build_window(const WindowSpec& spec);
 
-// Shows the window as the spec asks (visible, focused, maximized, full screen).
+// Shows the window as its WindowSpec asks (visible, focused, maximized, full screen).
 void show_window(GtkWindow* window, const WindowSpec& spec);
 
 }  // namespace velmora::shell::gtk
