@@ -1,7 +1,5 @@
 #include "velmora/shell/application/builtin_groups.hpp"
 
-#include <fmt/format.h>
-
 #include "velmora/shell/app_group.hpp"
 #include "velmora/shell/channel_data_queue.hpp"
 #include "velmora/shell/groups/event_group.hpp"

@@ -42,6 +42,14 @@ AppRunEvent group_event_for(const RunEvent& event) {
   return {.kind = AppRunEvent::Kind::Other, .menu_item_id = {}};
 }
 
+// A destroyed window's web views take their images and menus with them.
+void forget_window(ApplicationManager& manager, const std::string& window_label) {
+  for (const auto& [webview, window] : manager.windows.webviews()) {
+    if (window == window_label) manager.resources.remove(webview);
+  }
+  manager.windows.remove_window(window_label);
+}
+
 void tell_groups(ApplicationManager& manager, const RunEvent& event) {
   const AppRunEvent group_event = group_event_for(event);
   for (const auto& name : manager.groups.names()) {
@@ -64,7 +72,7 @@ void run_application_loop(Application application) {
     if (std::holds_alternative<ReadyEvent>(event)) on_ready(*owned);
     if (const auto* window = std::get_if<WindowEvent>(&event)) {
       raise_window_event(*manager, *window);
-      if (std::holds_alternative<WindowDestroyed>(window->kind)) manager->windows.remove_window(window->label);
+      if (std::holds_alternative<WindowDestroyed>(window->kind)) forget_window(*manager, window->label);
     }
     tell_groups(*manager, event);
   });
