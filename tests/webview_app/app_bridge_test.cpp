@@ -19,8 +19,6 @@ using namespace velmora::test_support::webview;
 using nlohmann::json;
 using ::testing::StartsWith;
 
-json ok(json value) { return {{"status", "ok"}, {"value", std::move(value)}}; }
-json error(const std::string& text) { return {{"status", "error"}, {"value", text}}; }
 
 class AppBridgeTest : public LoopbackAppTest {};
 

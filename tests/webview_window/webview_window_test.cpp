@@ -18,8 +18,6 @@ using namespace std::chrono_literals;
 using namespace velmora::test_support::webview;
 using nlohmann::json;
 
-json ok(json value) { return {{"status", "ok"}, {"value", std::move(value)}}; }
-json error(const std::string& text) { return {{"status", "error"}, {"value", text}}; }
 
 class WebViewWindowTest : public LoopbackAppTest {
  protected:
