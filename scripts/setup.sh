@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
-  python3-pil binutils-mingw-w64-x86-64 fonts-dejavu-core
+  python3-pil binutils-mingw-w64-x86-64 fonts-dejavu-core nodejs
 )
 
 missing=()
