@@ -1,6 +1,7 @@
 // The message-channel road's translation: the page's message into the same
 // request value the scheme road makes, and the answer into the reply script.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -17,7 +18,7 @@ std::string header(const IpcRequest& r, const std::string& name) {
   int found = 0;
   for (const auto& h : r.headers)
     if (h.name == name) value = h.value, ++found;
-  return found == 1 ? value : "<" + std::to_string(found) + " headers>";
+  return found == 1 ? value : fmt::format("<{} headers>", found);
 }
 
 IpcResponse reply(int status, std::string ipc_status, std::string type, std::string body) {

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "handler_fixture.hpp"
@@ -44,7 +45,7 @@ TEST_F(ChannelFetchTest, APlusSignAndLeadingZerosNameTheSameId) {
   const std::uint32_t json_id = queue.store(JsonText{"\"seven\""});
   const std::uint32_t bytes_id = queue.store(std::vector<std::uint8_t>{1, 2, 3});
 
-  const auto with_plus = fetch("+" + std::to_string(json_id));
+  const auto with_plus = fetch(fmt::format("+{}", json_id));
   ASSERT_TRUE(with_plus);
   EXPECT_EQ(body_text(*with_plus), "\"seven\"");
 

@@ -96,7 +96,9 @@ std::expected<std::string, std::string> resolve(std::span<const std::string> pat
     if (error) return std::unexpected("the working folder cannot be read: " + error.message());
     resolved = working_folder.string() + "/" + resolved;
   }
-  return "/" + collapse_segments(resolved, false);
+  std::string result = "/";
+  result += collapse_segments(resolved, false);
+  return result;
 }
 
 // Everything before the last segment, trailing separators ignored: "/" for

@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
+std::string_view first_line(std::string_view text) { return text.substr(0, text.find('\n')); }
 
 }  // namespace
 
@@ -24,7 +24,9 @@ VirtualDisplay::VirtualDisplay() {
                                        "-nolisten", "tcp", "-noreset"});
   if (!server_->wait_for_output("\n", 20s))
     throw std::runtime_error("Xvfb did not start: " + server_->standard_error());
-  name_ = ":" + first_line(server_->standard_output());
+  const std::string output = server_->standard_output();
+  name_ = ":";
+  name_ += first_line(output);
 
   window_manager_ = start("openbox", {"--sm-disable"});
   auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -69,7 +71,7 @@ std::string find_window_of(const VirtualDisplay& display, int pid) {
   auto deadline = std::chrono::steady_clock::now() + 90s;
   while (std::chrono::steady_clock::now() < deadline) {
     auto found = display.run_tool("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(pid)});
-    std::string id = first_line(found.standard_output);
+    std::string id(first_line(found.standard_output));
     if (found.exit_code == 0 && !id.empty()) return id;
     std::this_thread::sleep_for(100ms);
   }
