@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "handler_fixture.hpp"
+#include "velmora/base/must_succeed.hpp"
+#include "velmora/shell/origin_classification.hpp"
 #include "velmora/shell/shell_version.hpp"
 
 namespace velmora::shell {
@@ -241,3 +243,43 @@ TEST_F(RequestHandlerTest, AWrongInvokeKeyIsNotAnswered) {
 
 }  // namespace
 }  // namespace velmora::shell
+
+namespace velmora::shell::testing {
+namespace {
+
+TEST(RequestHandlerInvokeHandler, ServesKeysOutsideTheGroupsFromALocalOriginOnly) {
+  HandlerFixture fixture;
+  int calls = 0;
+  RequestHandler handler(RequestHandlerInputs{
+      .access_policy = fixture.policy,
+      .access_policy_lock = fixture.policy_lock,
+      .front_end_address = must_succeed(WebAddress::parse(front_end)),
+      .asset_address = must_succeed(WebAddress::parse(asset_address_origin)),
+      .invoke_key = std::string(test_invoke_key),
+      .groups = fixture.groups,
+      .window_of_webview = [](std::string_view) -> std::optional<std::string> { return "main"; },
+      .invoke_handler = [&calls](const CommandCall& call) -> std::optional<CommandOutcome> {
+        ++calls;
+        if (call.command != "print_hello") return std::nullopt;
+        return Payload{nlohmann::json("hello")};
+      }});
+
+  const auto served = handler.handle(HandlerFixture::call("print_hello"));
+  ASSERT_TRUE(served);
+  EXPECT_EQ(body_text(*served), "\"hello\"");
+  EXPECT_EQ(response_header(*served, ipc_status_header), "ok");
+
+  // What the handler declines is still not found.
+  const auto declined = handler.handle(HandlerFixture::call("print_goodbye"));
+  ASSERT_TRUE(declined);
+  EXPECT_EQ(body_text(*declined), "\"Command print_goodbye not found\"");
+
+  // A remote page never reaches it.
+  const auto remote = handler.handle(HandlerFixture::call("print_hello", "https://elsewhere.example"));
+  ASSERT_TRUE(remote);
+  EXPECT_EQ(body_text(*remote), "\"Command print_hello not allowed by ACL\"");
+  EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+}  // namespace velmora::shell::testing

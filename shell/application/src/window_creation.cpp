@@ -63,6 +63,7 @@ std::shared_ptr<RequestHandler> make_request_handler(ApplicationManager& manager
       .window_of_webview = [&windows = manager.windows](std::string_view label) {
         return windows.window_of_webview(label);
       },
+      .invoke_handler = manager.webview.invoke_handler,
   });
 }
 

@@ -94,6 +94,12 @@ std::expected<Payload, std::string> arguments_of(const IpcRequest& request, std:
   return Payload{std::move(args)};
 }
 
+IpcResponse answer(const CommandOutcome& outcome, std::string_view command) {
+  if (const auto* payload = std::get_if<Payload>(&outcome)) return reply(true, *payload);
+  if (const auto* error = std::get_if<CommandError>(&outcome)) return refusal(error->text);
+  return refusal(fmt::format("Command {} not found", command));
+}
+
 }  // namespace
 
 RequestHandler::RequestHandler(RequestHandlerInputs inputs) : in_(std::move(inputs)) {}
@@ -134,17 +140,18 @@ std::optional<IpcResponse> RequestHandler::handle(const IpcRequest& request) con
     if (!allowed) return refusal(allowed.error());
   }
 
-  // A key outside the groups names a command no handler of this shell serves.
+  const CommandCaller caller{*window_label, request.webview_label};
   const auto target = split_group_key(*key);
-  if (!target) return refusal(fmt::format("Command {} not found", *key));
+  if (!target) {
+    // A key outside the groups is the invoke handler's, if it serves it.
+    if (in_.invoke_handler) {
+      if (auto outcome = in_.invoke_handler({*key, *arguments, caller, request.headers})) return answer(*outcome, *key);
+    }
+    return refusal(fmt::format("Command {} not found", *key));
+  }
   auto group = in_.groups.find(target->group);
   if (!group) return refusal(fmt::format("plugin {} not found", target->group));
-
-  const CommandCaller caller{*window_label, request.webview_label};
-  const auto outcome = group->handle_command({target->command, *arguments, caller, request.headers});
-  if (const auto* payload = std::get_if<Payload>(&outcome)) return reply(true, *payload);
-  if (const auto* error = std::get_if<CommandError>(&outcome)) return refusal(error->text);
-  return refusal(fmt::format("Command {} not found", target->command));
+  return answer(group->handle_command({target->command, *arguments, caller, request.headers}), target->command);
 }
 
 }  // namespace velmora::shell

@@ -10,6 +10,7 @@
 
 #include "velmora/base/web_address.hpp"
 #include "velmora/definition/access_policy.hpp"
+#include "velmora/shell/command_call.hpp"
 #include "velmora/shell/group_store.hpp"
 #include "velmora/shell/ipc_message.hpp"
 
@@ -29,6 +30,8 @@ struct RequestHandlerInputs {
   const GroupStore& groups;
   // The label of the window that holds a web view; nothing for an unknown one.
   std::function<std::optional<std::string>(std::string_view webview_label)> window_of_webview;
+  // Serves a key that names no group; nothing means "not handled". May be empty.
+  std::function<std::optional<CommandOutcome>(const CommandCall&)> invoke_handler = {};
 };
 
 class RequestHandler {
