@@ -41,8 +41,15 @@ class WebViewWindowTest : public LoopbackAppTest {
     ADD_FAILURE() << "last state seen: " << last.dump();
     return last;
   }
-  json wait_for_maximized(bool maximized) {
-    return wait_for_state([&](const json& s) { return s["maximized"] == maximized; });
+  // The maximised flag can change a moment before the size follows it, so
+  // each waits for both.
+  json wait_for_maximized() {
+    return wait_for_state([](const json& s) { return s["maximized"] == true && s["innerSize"]["width"] > 1200; });
+  }
+  json wait_for_restored() {
+    return wait_for_state([](const json& s) {
+      return s["maximized"] == false && s["innerSize"] == json({{"width", 1200}, {"height", 800}});
+    });
   }
 
   void double_press_drag_region() {
@@ -174,19 +181,19 @@ TEST_F(WebViewWindowTest, ResizingTheWindowChangesItsInnerSize) {
 TEST_F(WebViewWindowTest, DoublePressOnADragRegionAndTheToggleMaximiseAndRestore) {
   start_page();
   const WindowGeometry before = wait_for_size(1200, 800);
-  EXPECT_EQ(wait_for_maximized(false)["innerSize"], json({{"width", 1200}, {"height", 800}}));
+  wait_for_restored();
 
+  // Each wait fails the test when its state does not come.
   double_press_drag_region();
-  json maximized = wait_for_maximized(true);
-  EXPECT_GT(maximized["innerSize"]["width"].get<int>(), 1200) << maximized;
+  wait_for_maximized();
   double_press_drag_region();
-  EXPECT_EQ(wait_for_maximized(false)["innerSize"], json({{"width", 1200}, {"height", 800}}));
+  wait_for_restored();
 
   press_m();
   EXPECT_EQ(report("toggle"), ok(nullptr));
-  wait_for_maximized(true);
+  wait_for_maximized();
   press_m();
-  EXPECT_EQ(wait_for_maximized(false)["innerSize"], json({{"width", 1200}, {"height", 800}}));
+  wait_for_restored();
   EXPECT_EQ(wait_for_size(1200, 800).width, before.width);
 }
 
