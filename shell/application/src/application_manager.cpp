@@ -1,7 +1,5 @@
 #include "velmora/shell/application/application_manager.hpp"
 
-#include <algorithm>
-
 namespace velmora::shell {
 
 void WindowRegistry::add_webview(std::string webview_label, std::string window_label) {
@@ -18,15 +16,6 @@ std::optional<std::string> WindowRegistry::window_of_webview(std::string_view we
   std::lock_guard guard(lock_);
   if (auto it = window_of_webview_.find(webview_label); it != window_of_webview_.end()) return it->second;
   return std::nullopt;
-}
-
-std::vector<std::string> WindowRegistry::window_labels() const {
-  std::lock_guard guard(lock_);
-  std::vector<std::string> labels;
-  for (const auto& [webview, window] : window_of_webview_) {
-    if (std::find(labels.begin(), labels.end(), window) == labels.end()) labels.push_back(window);
-  }
-  return labels;
 }
 
 std::vector<std::pair<std::string, std::string>> WindowRegistry::webviews() const {

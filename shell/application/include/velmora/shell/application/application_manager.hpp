@@ -39,7 +39,6 @@ class WindowRegistry {
   void add_webview(std::string webview_label, std::string window_label);
   void remove_window(std::string_view window_label);
   std::optional<std::string> window_of_webview(std::string_view webview_label) const;
-  std::vector<std::string> window_labels() const;
   // (web view label, window label) pairs, by web view label.
   std::vector<std::pair<std::string, std::string>> webviews() const;
 
