@@ -129,6 +129,26 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
     }
     if (!url.path_.empty()) url.path_.pop_back();
   };
+  // A relative reference starts from the base's path and query: "?" and "#"
+  // begin a new query or fragment, and anything else replaces the query and
+  // is read again as a path. True in that last case, where the caller shortens
+  // the base's path and steps back to read the character again.
+  auto continue_from_base = [&](char32_t c) {
+    url.path_ = base->path_;
+    url.query_ = base->query_;
+    if (c == '?') {
+      url.query_ = std::string();
+      state = State::Query;
+    } else if (c == '#') {
+      url.fragment_ = std::string();
+      state = State::Fragment;
+    } else if (c != kEnd) {
+      url.query_.reset();
+      state = State::Path;
+      return true;
+    }
+    return false;
+  };
   auto set_scheme = [&](std::string scheme) {
     url.scheme_ = std::move(scheme);
     special = is_special_scheme(url.scheme_);
@@ -217,18 +237,8 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
           state = State::RelativeSlash;
         } else {
           copy_authority(*base);
-          url.path_ = base->path_;
-          url.query_ = base->query_;
-          if (c == '?') {
-            url.query_ = std::string();
-            state = State::Query;
-          } else if (c == '#') {
-            url.fragment_ = std::string();
-            state = State::Fragment;
-          } else if (c != kEnd) {
-            url.query_.reset();
+          if (continue_from_base(c)) {
             shorten_path();
-            state = State::Path;
             --pointer;
           }
         }
@@ -342,22 +352,12 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         } else if (base && base->scheme_ == "file") {
           url.host_ = base->host_;
           url.host_kind_ = base->host_kind_;
-          url.path_ = base->path_;
-          url.query_ = base->query_;
-          if (c == '?') {
-            url.query_ = std::string();
-            state = State::Query;
-          } else if (c == '#') {
-            url.fragment_ = std::string();
-            state = State::Fragment;
-          } else if (c != kEnd) {
-            url.query_.reset();
+          if (continue_from_base(c)) {
             if (!starts_with_windows_drive_letter(rest_from(pointer))) {
               shorten_path();
             } else {
               url.path_.clear();
             }
-            state = State::Path;
             --pointer;
           }
         } else {
