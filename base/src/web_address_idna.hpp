@@ -1,6 +1,7 @@
 #pragma once
-// Domain to ASCII, non-strict: UTS 46 non-transitional processing with
-// hyphen checks, STD3 rules and DNS length limits all off.
+// Domain to ASCII, non-strict: UTS 46 non-transitional processing with the
+// bidi and joiner rules, and with hyphen checks, STD3 rules and DNS length
+// limits all off.
 
 #include <optional>
 #include <string>
