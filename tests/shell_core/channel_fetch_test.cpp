@@ -72,5 +72,22 @@ TEST_F(ChannelFetchTest, AStoredPayloadIsFetchedOnceAndAFailureLeavesTheQueueAlo
   EXPECT_EQ(body_text(*second), "\"data not found\"");
 }
 
+TEST_F(ChannelFetchTest, AQueuedTextThatDoesNotParseIsAnErrorReply) {
+  const std::uint32_t id = queue.store(JsonText{"{\"cut\": "});
+  const auto response = fetch(std::to_string(id));
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response_header(*response, "Casement-Ipc-Status"), "error");
+  EXPECT_EQ(body_text(*response), "\"data is not valid JSON\"");
+}
+
+TEST_F(ChannelFetchTest, TheGroupsOtherCommandsAreNotFoundFromAnyOrigin) {
+  for (std::string_view origin : {std::string_view("https://elsewhere.example"), local_origin}) {
+    const auto response = handler->handle(call("plugin:__casement_channel__|other", origin));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response_header(*response, "Casement-Ipc-Status"), "error") << origin;
+    EXPECT_EQ(body_text(*response), "\"Command other not found\"") << origin;
+  }
+}
+
 }  // namespace
 }  // namespace velmora::shell

@@ -93,8 +93,8 @@ TEST_F(RequestHandlerTest, CallsAreRefusedRoutedOrServed) {
       {"plugin:window|start_dragging", "error", "\"Command plugin:window|start_dragging not allowed by ACL\""},
       {"plugin:app|app_hide", "error", "\"Command plugin:app|app_hide not allowed by ACL\""},
       {"plugin:log|log", "error", "\"Command plugin:log|log not allowed by ACL\""},
-      {"plugin:__casement_channel__|other", "error",
-       "\"Command plugin:__casement_channel__|other not allowed by ACL\""},
+      // the channel group is outside the grants: its missing commands are answered like any group's
+      {"plugin:__casement_channel__|other", "error", "\"Command other not found\""},
       // outside the groups: passes the check from a local origin, served by nobody
       {"print_hello", "error", "\"Command print_hello not found\""},
       // the application group

@@ -19,10 +19,13 @@ std::optional<std::uint32_t> parse_channel_data_id(std::string_view text) {
   return static_cast<std::uint32_t>(value);
 }
 
-Payload reply_of(ChannelData data) {
-  if (auto* json = std::get_if<JsonText>(&data))
-    return nlohmann::json::parse(json->text, nullptr, /*allow_exceptions=*/false);
-  return std::get<std::vector<std::uint8_t>>(std::move(data));
+CommandOutcome reply_of(ChannelData data) {
+  if (auto* json = std::get_if<JsonText>(&data)) {
+    auto value = nlohmann::json::parse(json->text, nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded()) return CommandError{"data is not valid JSON"};
+    return Payload{std::move(value)};
+  }
+  return Payload{std::get<std::vector<std::uint8_t>>(std::move(data))};
 }
 
 }  // namespace

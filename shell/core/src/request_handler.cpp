@@ -94,6 +94,12 @@ std::expected<Payload, std::string> arguments_of(const IpcRequest& request, std:
   return Payload{std::move(args)};
 }
 
+// The shell's own channel group is outside the grants, whatever the origin.
+bool is_channel_group_key(std::string_view key) {
+  const auto target = split_group_key(key);
+  return target && target->group == channel_group_name;
+}
+
 IpcResponse answer(const CommandOutcome& outcome, std::string_view command) {
   if (const auto* payload = std::get_if<Payload>(&outcome)) return reply(true, *payload);
   if (const auto* error = std::get_if<CommandError>(&outcome)) return refusal(error->text);
@@ -130,7 +136,7 @@ std::optional<IpcResponse> RequestHandler::handle(const IpcRequest& request) con
   auto key = decode_command_key(request.path);
   if (!key) return plain_text(500, key.error());
 
-  if (*key != channel_fetch_key) {
+  if (!is_channel_group_key(*key)) {
     std::lock_guard guard(in_.access_policy_lock);
     auto allowed = definition::check_access(
         in_.access_policy, {.key = *key,
