@@ -7,6 +7,7 @@
 //   gtk_probe proxy                               events sent from another thread, then exit
 //   gtk_probe off-main-thread                     the runtime made on another thread
 //   gtk_probe fail-in-callback <fatal|exception>  a failure thrown out of the run callback
+//   gtk_probe fail-in-menu <fatal|exception>      a failure while a menu item's click is handled
 
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "velmora/platform/process_exit.hpp"
 #include "velmora/shell/gtk/gtk_runtime.hpp"
 #include "velmora/shell/gtk/menu_event_handler.hpp"
+#include "velmora/shell/runtime_menus.hpp"
 
 namespace {
 
@@ -237,6 +239,32 @@ void run_fail_in_callback() {
   });
 }
 
+// The process's menu handler, installed before the runtime's own: it asks
+// the loop to end with 0, then fails, so only a loop that heard of the
+// failure ends with 101.
+void run_fail_in_menu() {
+  bool fatal = std::string_view(g_argv[2]) == "fatal";
+  static std::optional<EventLoopProxy> exit_proxy;
+  gtk::install_menu_event_handler([fatal](const std::string& id) {
+    say("menu handler " + id);
+    exit_proxy->request_exit(0);
+    if (fatal) fatal_stop("probe failure in the menu handler");
+    throw std::runtime_error("probe exception in the menu handler");
+  });
+  auto runtime = gtk::create_gtk_runtime({});
+  exit_proxy = runtime->proxy();
+  runtime->run(printing_callback([](Runtime& rt) {
+    must_create(rt, main_window("about:blank", false));
+    NativeMenu menu;
+    NativeMenuItem item;
+    item.id = "failing";
+    item.text = "Fail";
+    menu.items.push_back(std::move(item));
+    if (auto shown = rt.menus().set_window_menu("main", menu); !shown) fatal_stop(shown.error().message);
+    say("menu shown");
+  }));
+}
+
 void probe_main() {
   std::string_view mode = g_argc > 1 ? g_argv[1] : "";
   if (mode == "window" && g_argc > 2) return run_window();
@@ -244,6 +272,7 @@ void probe_main() {
   if (mode == "proxy") return run_proxy();
   if (mode == "off-main-thread") return run_off_main_thread();
   if (mode == "fail-in-callback" && g_argc > 2) return run_fail_in_callback();
+  if (mode == "fail-in-menu" && g_argc > 2) return run_fail_in_menu();
   std::fprintf(stderr, "unknown mode\n");
   platform::exit_process(2);
 }

@@ -216,6 +216,21 @@ TEST_F(GtkWindowTest, CloseRequestEndsTheProcessWithCodeZero) {
   std::filesystem::remove_all(data);
 }
 
+TEST_F(GtkWindowTest, FailureWhileAMenuClickIsHandledEndsTheProcessWith101Once) {
+  for (auto [kind, message] : {std::pair{"fatal", "probe failure in the menu handler"},
+                               std::pair{"exception", "probe exception in the menu handler"}}) {
+    start_probe({"fail-in-menu", kind});
+    ASSERT_TRUE(probe_->wait_for_output("menu shown", 90s)) << probe_->standard_error();
+    // F10 selects the bar's one item, Return activates it.
+    tool("xdotool", {"windowfocus", "--sync", window_});
+    tool("xdotool", {"key", "F10", "Return"});
+    EXPECT_EQ(probe_->wait(90s), 101) << kind << ": " << probe_->standard_output() << probe_->standard_error();
+    EXPECT_THAT(probe_->standard_output(), HasSubstr("menu handler failing"));
+    EXPECT_EQ(count_of(probe_->standard_error(), message), 1) << probe_->standard_error();
+    EXPECT_THAT(probe_->standard_output(), Not(HasSubstr("exit 0")));
+  }
+}
+
 TEST_F(GtkWindowTest, AssetSchemeServesThePageWithItsOwnOrigin) {
   start_probe({"asset-page"});
   ASSERT_TRUE(probe_->wait_for_output("request ", 90s)) << probe_->standard_error();

@@ -21,16 +21,13 @@ struct ItemActivation {
 
 void on_item_activate(GtkMenuItem*, gpointer data) {
   const auto* activation = static_cast<const ItemActivation*>(data);
-  // Nothing may unwind into GTK; an activation that cannot be delivered is
-  // dropped, like a menu event sent after the loop has ended.
-  try {
+  activation->menus->guard([activation] {
     if (activation->predefined) {
       activation->menus->run_action(activation->action, activation->window_label, activation->application_name);
     } else {
       notify_menu_item_activated(activation->id);
     }
-  } catch (...) {
-  }
+  });
 }
 
 void free_activation(gpointer data, GClosure*) { delete static_cast<ItemActivation*>(data); }
@@ -145,7 +142,8 @@ RuntimeError no_window(std::string_view label) {
 
 }  // namespace
 
-GtkMenus::GtkMenus(MenuHosts hosts, std::function<void()> quit) : hosts_(std::move(hosts)), quit_(std::move(quit)) {}
+GtkMenus::GtkMenus(MenuHosts hosts, std::function<void()> quit, LoopFailure& failure)
+    : hosts_(std::move(hosts)), quit_(std::move(quit)), failure_(&failure) {}
 
 void GtkMenus::show_bar(const MenuHost& host, const std::string& window_label, const NativeMenu& menu) {
   if (auto* before = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(host.window), menu_bar_key)))

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "loop_failure.hpp"
 #include "velmora/shell/runtime_menus.hpp"
 
 namespace velmora::shell::gtk {
@@ -32,8 +33,9 @@ struct MenuHosts {
 
 class GtkMenus final : public RuntimeMenus {
  public:
-  // `quit` ends the loop, for the Quit item.
-  GtkMenus(MenuHosts hosts, std::function<void()> quit);
+  // `quit` ends the loop, for the Quit item; an item's activation runs
+  // through the loop's `failure` guard, like every toolkit callback.
+  GtkMenus(MenuHosts hosts, std::function<void()> quit, LoopFailure& failure);
 
   std::expected<void, RuntimeError> set_window_menu(std::string_view window_label, const NativeMenu& menu) override;
   void set_application_menu(const NativeMenu& menu) override;
@@ -47,6 +49,12 @@ class GtkMenus final : public RuntimeMenus {
   // Runs a predefined item's work in the window.
   void run_action(PredefinedMenuAction action, const std::string& window_label, const std::string& application_name);
 
+  // Runs an activation's body unless the loop has failed already.
+  template <class Body>
+  void guard(Body&& body) {
+    if (!failure_->failed()) failure_->guard(std::forward<Body>(body));
+  }
+
  private:
   void show_bar(const MenuHost& host, const std::string& window_label, const NativeMenu& menu);
 
@@ -55,6 +63,7 @@ class GtkMenus final : public RuntimeMenus {
   std::optional<NativeMenu> application_menu_;
   std::set<std::string, std::less<>> own_menus_;  // windows with a menu of their own
   GtkWidget* popup_ = nullptr;  // the last popup, until the next one
+  LoopFailure* failure_;
 };
 
 }  // namespace velmora::shell::gtk

@@ -124,7 +124,7 @@ class GtkRuntime final : public Runtime {
                                   for (const auto& w : windows_) labels.push_back(w->label);
                                   return labels;
                                 }},
-                  [this] { proxy().request_exit(0); }};
+                  [this] { proxy().request_exit(0); }, failure_};
 };
 
 GtkRuntime::GtkRuntime(RuntimeSettings settings) : settings_(std::move(settings)) {
