@@ -11,7 +11,6 @@
 #include "velmora/shell/channel_group.hpp"
 #include "velmora/shell/file_scope_set.hpp"
 #include "velmora/shell/gtk/gtk_runtime.hpp"
-#include "velmora/shell/gtk/menu_event_handler.hpp"
 #include "velmora/shell/process_environment.hpp"
 
 namespace velmora::shell {
@@ -63,12 +62,6 @@ std::expected<Application, BuildError> build_application(ApplicationBuilder buil
   Application application;
   application.runtime = create_runtime(manager->menus.stash);
   manager->runtime = application.runtime.get();
-
-  // One process-wide handler forwards activated menu items to the loop; a
-  // send after the loop has ended is dropped.
-  gtk::install_menu_event_handler([proxy = application.runtime->proxy()](const std::string& id) mutable {
-    proxy.send_menu_event(MenuEvent{id});
-  });
 
   application.setup = std::move(builder.setup);
   application.manager = manager;
