@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "asset_table_builder.hpp"
 #include "velmora/shell/application/asset_responder.hpp"
@@ -17,7 +19,7 @@ std::optional<std::string> header_of(const IpcResponse& response, std::string_vi
 TEST(AssetResponder, TheEmptySetAnswersEveryPathWithNotFound) {
   const auto set = assets::FrontEndAssetSet::empty();
   for (const std::string path : {"", "index.html", "assets/app.js", "/"}) {
-    const IpcResponse response = respond_with_asset(set, path);
+    const IpcResponse response = respond_with_asset(set, std::nullopt, path);
     EXPECT_EQ(response.status, 404) << path;
   }
 }
@@ -61,20 +63,46 @@ TEST_F(FilledAssets, TheLookUpChainTriesThePathThenHtmlThenIndexThenTheRootPage)
       {"/about", "<h1>about</h1>"},         // a leading slash is the same path
   };
   for (const auto& [path, body] : cases) {
-    const IpcResponse response = respond_with_asset(set_, path);
+    const IpcResponse response = respond_with_asset(set_, std::nullopt, path);
     EXPECT_EQ(response.status, 200) << path;
     EXPECT_EQ(text_of(response), body) << path;
   }
-  EXPECT_EQ(respond_with_asset(set_, "app.js").content_type, "text/javascript");
-  EXPECT_EQ(respond_with_asset(set_, "about").content_type, "text/html");
+  EXPECT_EQ(respond_with_asset(set_, std::nullopt, "app.js").content_type, "text/javascript");
+  EXPECT_EQ(respond_with_asset(set_, std::nullopt, "about").content_type, "text/html");
 }
 
-TEST_F(FilledAssets, APagesHashesJoinItsContentSecurityPolicy) {
-  const auto policy = header_of(respond_with_asset(set_, "about.html"), "Content-Security-Policy");
-  ASSERT_TRUE(policy);
-  EXPECT_EQ(*policy, "script-src 'self' 'sha256-global' 'sha256-about'; style-src 'self' 'sha256-about-style'");
+TEST_F(FilledAssets, WithNoPolicyConfiguredAPageCarriesNone) {
+  EXPECT_FALSE(header_of(respond_with_asset(set_, std::nullopt, "about.html"), "Content-Security-Policy"));
+}
+
+struct PolicyCase {
+  definition::ContentSecurityPolicy configured;
+  std::string served;
+};
+
+TEST_F(FilledAssets, APagesHashesJoinTheConfiguredPolicy) {
+  using Directives = std::unordered_map<std::string, std::vector<std::string>>;
+  const PolicyCase cases[] = {
+      {"script-src 'self'; style-src 'self'",
+       "script-src 'self' 'sha256-global' 'sha256-about'; style-src 'self' 'sha256-about-style'"},
+      // a missing directive starts from default-src, so nothing allowed before is refused
+      {"default-src 'self' https://cdn.example; img-src *",
+       "default-src 'self' https://cdn.example; img-src *; "
+       "script-src 'self' https://cdn.example 'sha256-global' 'sha256-about'; "
+       "style-src 'self' https://cdn.example 'sha256-about-style'"},
+      // scripts and styles are not restricted: nothing to add
+      {"img-src *", "img-src *"},
+      // names in any case, the first of two directives, stray blanks and semicolons
+      {" Script-Src  'none' ;; script-src * ", "script-src 'none' 'sha256-global' 'sha256-about'; script-src *"},
+      // the map form, in name order
+      {Directives{{"style-src", {"'self'"}}, {"default-src", {"'none'"}}},
+       "default-src 'none'; style-src 'self' 'sha256-about-style'; script-src 'none' 'sha256-global' 'sha256-about'"},
+  };
+  for (const PolicyCase& c : cases) {
+    EXPECT_EQ(header_of(respond_with_asset(set_, c.configured, "about.html"), "Content-Security-Policy"), c.served);
+  }
   // A script file is no page: it carries no policy of its own.
-  EXPECT_FALSE(header_of(respond_with_asset(set_, "app.js"), "Content-Security-Policy"));
+  EXPECT_FALSE(header_of(respond_with_asset(set_, cases[0].configured, "app.js"), "Content-Security-Policy"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "page_security_policy.hpp"
+
 namespace velmora::shell {
 
 namespace {
@@ -20,18 +22,11 @@ std::string_view mime_type_of(std::string_view key) {
   return "application/octet-stream";
 }
 
-std::string content_security_policy(const std::vector<assets::CspHash>& hashes) {
-  std::string scripts = "script-src 'self'";
-  std::string styles = "style-src 'self'";
-  for (const auto& hash : hashes) {
-    (hash.kind == assets::CspHashKind::Script ? scripts : styles).append(" ").append(hash.value);
-  }
-  return scripts + "; " + styles;
-}
-
 }  // namespace
 
-IpcResponse respond_with_asset(const assets::AssetProvider& assets, const std::string& path) {
+IpcResponse respond_with_asset(const assets::AssetProvider& assets,
+                               const std::optional<definition::ContentSecurityPolicy>& policy,
+                               const std::string& path) {
   std::string key = path;
   while (key.starts_with('/')) key.erase(0, 1);
   const std::array<std::string, 4> candidates{key, key + ".html", key.empty() ? "index.html" : key + "/index.html",
@@ -42,9 +37,9 @@ IpcResponse respond_with_asset(const assets::AssetProvider& assets, const std::s
     IpcResponse response;
     response.content_type = std::string(mime_type_of(candidate));
     response.body = std::move(*file);
-    if (response.content_type == "text/html") {
+    if (policy && response.content_type == "text/html") {
       response.headers.push_back(
-          {"Content-Security-Policy", content_security_policy(assets.script_hashes_for_page(candidate))});
+          {"Content-Security-Policy", page_security_policy(*policy, assets.script_hashes_for_page(candidate))});
     }
     return response;
   }

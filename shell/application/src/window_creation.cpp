@@ -104,9 +104,9 @@ WindowSpec window_spec_for(const definition::WindowDefinition& definition, Appli
   spec.webview.init_scripts = page_scripts(manager);
   auto handler = make_request_handler(manager);
   spec.webview.ipc_handler = [handler](const IpcRequest& request) { return handler->handle(request); };
-  spec.webview.asset_handler = [&assets = *manager.asset_set](const std::string& path) {
-    return respond_with_asset(assets, path);
-  };
+  spec.webview.asset_handler = [&assets = *manager.asset_set,
+                                &policy = manager.config.appSettings.securitySettings.contentSecurityPolicy](
+                                   const std::string& path) { return respond_with_asset(assets, policy, path); };
   spec.webview.data_directory = definition.dataDirectory.value_or(web_view_data_folder(manager.config.identifier));
   return spec;
 }
