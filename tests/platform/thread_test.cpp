@@ -77,6 +77,22 @@ TEST(SpawnThread, HandsBackWhatTheWorkMadeOnce) {
   EXPECT_EQ(runs, 1);
 }
 
+TEST(SpawnThread, TheInputReachesTheWorkByMovesAlone) {
+  struct CopyCounted {
+    explicit CopyCounted(int* copies) : copies(copies) {}
+    CopyCounted(const CopyCounted& other) : copies(other.copies) { ++*copies; }
+    CopyCounted(CopyCounted&&) = default;
+    int* copies;
+  };
+  int copies = 0;
+  auto handle = spawn_thread({"worker", 1 << 20}, [](CopyCounted input) { return input.copies; }, CopyCounted(&copies));
+  ASSERT_TRUE(handle);
+  auto result = handle->join();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, &copies);
+  EXPECT_EQ(copies, 0);
+}
+
 TEST(SpawnThread, AFatalStopOnTheThreadComesBackAsItsPayload) {
   auto handle = spawn_thread({"failing worker", 1 << 20}, []() -> int {
     fatal_stop("the work could not be done");

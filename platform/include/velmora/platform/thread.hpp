@@ -141,4 +141,13 @@ auto spawn_thread(ThreadSettings settings, Work work)
   return JoinHandle<T>(std::move(*thread), std::move(slot), std::move(settings.name));
 }
 
+// The same, with `input` handed to `work` on the new thread: moved all the
+// way, never copied, so the thread owns it from the start.
+template <class Work, class Input>
+auto spawn_thread(ThreadSettings settings, Work work, Input input) {
+  return spawn_thread(std::move(settings), [work = std::move(work), input = std::move(input)]() mutable {
+    return work(std::move(input));
+  });
+}
+
 }  // namespace velmora::platform
