@@ -40,6 +40,8 @@ TEST_F(AppBridgeTest, FrontEndCallsGetTheAnswersOfTheShell) {
       {"app_hide", error("Command plugin:app|app_hide not allowed by ACL")},
       {"fetch_non_numeric", error("missing channel id header")},
       {"fetch_unknown", error("data not found")},
+      // The channel group is outside the grants: a command it lacks is not found.
+      {"channel_other", error("Command other not found")},
   };
   for (const auto& [name, answer] : expected.items()) EXPECT_EQ(results["calls"][name], answer) << name;
   EXPECT_EQ(results["path"], json({{"sep", "/"}, {"delimiter", ":"}}));
@@ -69,8 +71,9 @@ TEST_F(AppBridgeTest, PageOfAnotherOriginIsRefusedEveryGrantedCall) {
         << name;
   }
   EXPECT_EQ(results["calls"]["version"], error("Command plugin:app|version not allowed by ACL"));
-  // Fetching channel data needs no grant, whatever the origin.
+  // The channel group needs no grant, whatever the origin.
   EXPECT_EQ(results["calls"]["fetch_unknown"], error("data not found"));
+  EXPECT_EQ(results["calls"]["channel_other"], error("Command other not found"));
 }
 
 TEST_F(AppBridgeTest, BlockedSchemeRequestFallsBackToTheMessageChannel) {
