@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need.
+# Installs the Debian packages the build, the program and the tests need;
+# `setup.sh fuzz` adds the compiler the fuzz targets are built with.
 # Quick and silent when everything is already there.
 set -euo pipefail
 
@@ -11,6 +12,9 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   python3-pil binutils-mingw-w64-x86-64 fonts-dejavu-core nodejs
 )
+# Debian 12's default clang cannot compile std::expected with GCC 12's library;
+# llvm-19 brings the symbolizer that names the functions in a finding's trace.
+if [ "${1:-}" = fuzz ]; then packages+=(clang-19 libclang-rt-19-dev llvm-19); fi
 
 missing=()
 for p in "${packages[@]}"; do

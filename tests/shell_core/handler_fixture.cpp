@@ -9,11 +9,18 @@
 
 namespace velmora::shell::testing {
 
-HandlerFixture::HandlerFixture() : policy(definition::build_access_policy("main")) {
+std::vector<std::unique_ptr<HostOperationGroup>> placeholder_groups() {
+  std::vector<std::unique_ptr<HostOperationGroup>> placeholders;
+  for (const char* name : {"window", "webview"}) placeholders.push_back(std::make_unique<PlaceholderGroup>(name));
+  return placeholders;
+}
+
+HandlerFixture::HandlerFixture(std::vector<std::unique_ptr<HostOperationGroup>> first_groups,
+                               InvokeHandler invoke_handler)
+    : policy(definition::build_access_policy("main")) {
   const ApplicationHandle app{};
   const PluginSettings none;
-  for (const char* name : {"window", "webview"})
-    (void)groups.register_group(std::make_unique<PlaceholderGroup>(name), app, none);
+  for (auto& group : first_groups) (void)groups.register_group(std::move(group), app, none);
   (void)groups.register_group(
       std::make_unique<AppGroup>(AppIdentity{.name = "Velmora", .version = "1.0.0", .identifier = "dev.velmora.app"}),
       app, none);
@@ -29,7 +36,8 @@ HandlerFixture::HandlerFixture() : policy(definition::build_access_policy("main"
         if (webview == "main") return "main";
         if (webview == "second") return "second";
         return std::nullopt;
-      }});
+      },
+      .invoke_handler = std::move(invoke_handler)});
 }
 
 IpcRequest HandlerFixture::call(std::string_view key, std::string_view origin, std::string_view body) {

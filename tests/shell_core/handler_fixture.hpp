@@ -1,7 +1,9 @@
 #pragma once
 // A request handler over the real access policy for the window "main", with
-// the channel and app groups and empty placeholder groups for the rest.
+// the channel and app groups and, unless given others, empty placeholder
+// groups for the rest.
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,8 +29,15 @@ class PlaceholderGroup final : public HostOperationGroup {
   CommandOutcome handle_command(const CommandCall&) override { return NoSuchCommand{}; }
 };
 
+using InvokeHandler = std::function<std::optional<CommandOutcome>(const CommandCall&)>;
+
+// Placeholders for the groups "window" and "webview".
+std::vector<std::unique_ptr<HostOperationGroup>> placeholder_groups();
+
 struct HandlerFixture {
-  HandlerFixture();
+  // `first_groups` are registered before the app and channel groups.
+  explicit HandlerFixture(std::vector<std::unique_ptr<HostOperationGroup>> first_groups = placeholder_groups(),
+                          InvokeHandler invoke_handler = {});
 
   // A well-formed JSON call of `key` from web view "main" at `origin`.
   static IpcRequest call(std::string_view key, std::string_view origin = local_origin,
