@@ -60,7 +60,7 @@ IpcResponse json_reply(const nlohmann::json& body, std::string status = "ok") {
   return response;
 }
 
-nlohmann::json describe(const IpcRequest& request) {
+nlohmann::json describe(const IpcRequest& request, const std::vector<std::uint8_t>& body) {
   nlohmann::json headers = nlohmann::json::object();
   for (const auto& h : request.headers) {
     std::string name = h.name;
@@ -70,14 +70,14 @@ nlohmann::json describe(const IpcRequest& request) {
   return {{"method", request.method},
           {"path", request.path},
           {"headers", headers},
-          {"body", std::string(request.body.begin(), request.body.end())},
+          {"body", std::string(body.begin(), body.end())},
           {"webview", request.webview_label}};
 }
 
 // Answers preflights, and echoes a POST's body; with `refuse_first`, the
 // first POST goes unanswered so the page falls back to the message channel.
 IpcHandler probe_handler(bool refuse_first) {
-  return [refuse_first, refused = false](const IpcRequest& request) mutable
+  return [refuse_first, refused = false](const IpcRequest& request, const IpcBodyReader& read_body) mutable
              -> std::optional<IpcResponse> {
     if (request.method == "OPTIONS") {
       IpcResponse response;
@@ -86,13 +86,13 @@ IpcHandler probe_handler(bool refuse_first) {
                           {"Access-Control-Allow-Headers", "*"}};
       return response;
     }
-    say("request " + describe(request).dump());
+    const std::vector<std::uint8_t> bytes = read_body();
+    say("request " + describe(request, bytes).dump());
     if (refuse_first && !refused) {
       refused = true;
       return std::nullopt;
     }
-    std::string body(request.body.begin(), request.body.end());
-    return json_reply({{"echo", nlohmann::json::parse(body, nullptr, false)}});
+    return json_reply({{"echo", nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false)}});
   };
 }
 

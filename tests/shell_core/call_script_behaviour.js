@@ -17,8 +17,12 @@ globalThis.fetch = async (url, init) => {
   if (url.endsWith(encodeURIComponent("plugin:x|bytes"))) return reply(new Uint8Array([1, 2]), "application/octet-stream", 200, "ok");
   return reply(init.body instanceof Uint8Array ? "[]" : init.body, "application/json", 200, "ok");
 };
+// The document the bridge hands message-road calls to, as events.
+globalThis.document = new EventTarget();
 const posted = [];
-window.webkit = { messageHandlers: { casementIpc: { postMessage: (m) => posted.push(JSON.parse(m)) } } };
+document.addEventListener("casement-ipc-call", (e) => posted.push(e.detail));
+const replyTo = (call, reply) =>
+  document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail: { id: call.id, ...reply } }));
 
 eval(fs.readFileSync(process.argv[2], "utf8"));
 const bridge = window.__CASEMENT_INTERNALS__;
@@ -40,6 +44,11 @@ const tick = () => new Promise((r) => setTimeout(r, 20));
   assert.strictEqual(second.headers.get("Casement-Invoke-Key"), first.headers.get("Casement-Invoke-Key"));
   assert.strictEqual(second.headers.get("X-A"), "1");
 
+  // A Blob goes as the bytes it holds.
+  await bridge.invoke("plugin:x|echo", new Blob([new Uint8Array([5, 6])]));
+  assert.strictEqual(seen[2].headers.get("Content-Type"), "application/octet-stream");
+  assert.deepStrictEqual(Array.from(seen[2].body), [5, 6]);
+
   await assert.rejects(bridge.invoke("plugin:x|refused"), (e) => e === "not allowed");
   await assert.rejects(bridge.invoke("plugin:x|broken"), (e) => e === "bad call");
   assert.ok((await bridge.invoke("plugin:x|bytes")) instanceof ArrayBuffer);
@@ -52,21 +61,35 @@ const tick = () => new Promise((r) => setTimeout(r, 20));
   assert.strictEqual(seen.at(-1).headers.get("Casement-Channel-Id"), "42");
   assert.deepStrictEqual(delivered, {});
 
-  // Once the scheme fails, the message channel carries every later call.
+  // Once the scheme fails, the message channel carries every later call,
+  // with the same headers, and its answers read as the scheme's would.
   reachable = false;
   const viaMessage = bridge.invoke("plugin:x|echo", { b: 2 });
   await tick();
   reachable = true;
-  const bytesViaMessage = bridge.invoke("plugin:x|echo", new Uint8Array([3, 4]));
+  const bytesViaMessage = bridge.invoke("plugin:x|echo", new Uint8Array([3, 4]), { headers: { "X-A": "1" } });
+  const byteReply = bridge.invoke("plugin:x|bytes");
+  const failure = bridge.invoke("plugin:x|broken");
   await tick();
-  assert.strictEqual(posted.length, 2);
-  assert.deepStrictEqual(posted[0].payload, { b: 2 });
-  assert.deepStrictEqual(posted[1].payload, { $bytes: [3, 4] });
-  assert.strictEqual(posted[0].invokeKey, first.headers.get("Casement-Invoke-Key"));
-  bridge.runCallback(posted[0].callback, "answer");
-  assert.strictEqual(await viaMessage, "answer");
-  bridge.runCallback(posted[1].error, "refused");
+  assert.strictEqual(posted.length, 4);
+  assert.strictEqual(posted[0].cmd, "plugin:x|echo");
+  assert.strictEqual(posted[0].text, '{"b":2}');
+  assert.strictEqual(posted[1].bytes, "AwQ=");
+  assert.strictEqual(posted[1].headers["content-type"], "application/octet-stream");
+  assert.strictEqual(posted[1].headers["x-a"], "1");
+  assert.strictEqual(posted[0].headers["casement-invoke-key"], first.headers.get("Casement-Invoke-Key"));
+  assert.strictEqual(posted[0].headers["casement-callback"], String(posted[0].id));
+  const json = { status: 200, ipcStatus: "ok", contentType: "application/json" };
+  replyTo(posted[0], { ...json, text: '{"answer":[1]}' });
+  assert.deepStrictEqual(await viaMessage, { answer: [1] });
+  replyTo(posted[1], { ...json, ipcStatus: "error", text: '"refused"' });
   await assert.rejects(bytesViaMessage, (e) => e === "refused");
+  replyTo(posted[2], { ...json, contentType: "application/octet-stream", bytes: "AQI=" });
+  const bytes = await byteReply;
+  assert.ok(bytes instanceof ArrayBuffer);
+  assert.deepStrictEqual(Array.from(new Uint8Array(bytes)), [1, 2]);
+  replyTo(posted[3], { status: 500, ipcStatus: null, contentType: "text/plain", text: "bad call" });
+  await assert.rejects(failure, (e) => e === "bad call");
 })().catch((e) => {
   console.error(e);
   process.exit(1);

@@ -7,12 +7,14 @@
 
 #include "velmora/shell/call_script.hpp"
 #include "velmora/shell/channel_group.hpp"
+#include "velmora/shell/channel_world_script.hpp"
 #include "velmora/shell/drag_region_script.hpp"
 #include "velmora/shell/event_page_script.hpp"
 #include "velmora/shell/invoke_key.hpp"
 #include "velmora/shell/os_name.hpp"
 #include "velmora/shell/page_script.hpp"
 #include "velmora/shell/path_page_script.hpp"
+#include "velmora/shell/scheme_body_script.hpp"
 
 namespace {
 
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
                   write(folder / "path_linux.js", wrap_page_script(path_page_script("linux"))) &&
                   write(folder / "path_windows.js", wrap_page_script(path_page_script("windows"))) &&
                   write(folder / "event.js", wrap_page_script(event_page_script())) &&
-                  write(folder / "drag_region.js", wrap_page_script(drag_region_script()));
+                  write(folder / "drag_region.js", wrap_page_script(drag_region_script())) &&
+                  write(folder / "channel_world.js", channel_world_script()) &&
+                  write(folder / "scheme_body.js", std::string(scheme_body_script()));
   return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "handler_fixture.hpp"
 #include "velmora/base/must_succeed.hpp"
 #include "velmora/shell/origin_classification.hpp"
+#include "velmora/shell/page_json.hpp"
 #include "velmora/shell/shell_version.hpp"
 
 namespace velmora::shell {
@@ -226,6 +227,52 @@ TEST_F(RequestHandlerTest, MalformedCallsGet500WithTheReason) {
     EXPECT_EQ(response->content_type, "text/plain") << c.what;
     EXPECT_EQ(body_text(*response), c.text) << c.what;
   }
+}
+
+// WebKit cannot read every body a page sends, so a call that fails on its
+// head never has its body read.
+TEST_F(RequestHandlerTest, OnlyACallWhoseHeadPassedHasItsBodyRead) {
+  struct Case {
+    std::string what;
+    std::function<void(IpcRequest&)> change;
+    bool read;
+  };
+  const Case cases[] = {
+      {"granted", [](IpcRequest&) {}, true},
+      {"channel fetch", [](IpcRequest& r) { r.path = encode_uri_component("plugin:__casement_channel__|fetch"); }, true},
+      {"preflight", [](IpcRequest& r) { r.method = "OPTIONS"; }, false},
+      {"GET", [](IpcRequest& r) { r.method = "GET"; }, false},
+      {"no key", [](IpcRequest& r) { drop_header(r, "Casement-Invoke-Key"); }, false},
+      {"wrong key", [](IpcRequest& r) { set_header(r, "Casement-Invoke-Key", "0123456789abcdefghiJ"); }, false},
+      {"unknown content type", [](IpcRequest& r) { set_header(r, "Content-Type", "multipart/form-data"); }, false},
+      {"bad callback id", [](IpcRequest& r) { set_header(r, "Casement-Callback", "x"); }, false},
+      {"unknown web view", [](IpcRequest& r) { r.webview_label = "ghost"; }, false},
+      {"bad command key", [](IpcRequest& r) { r.path = "plugin%3Aapp%7"; }, false},
+      {"not granted", [](IpcRequest& r) { r.path = encode_uri_component("plugin:app|app_hide"); }, false},
+      {"another origin", [](IpcRequest& r) { set_header(r, "Origin", "https://elsewhere.example"); }, false},
+  };
+  for (const auto& c : cases) {
+    auto head = call("plugin:app|version");
+    c.change(head);
+    int reads = 0;
+    (void)handler->handle(head, [&] {
+      ++reads;
+      return std::vector<std::uint8_t>{'{', '}'};
+    });
+    EXPECT_EQ(reads, c.read ? 1 : 0) << c.what;
+  }
+}
+
+TEST_F(RequestHandlerTest, DeeplyNestedBodiesAreMalformed) {
+  for (std::size_t depth : {max_page_json_depth + 1, std::size_t{60000}}) {
+    const std::string body = std::string(depth, '[') + std::string(depth, ']');
+    const auto response = handler->handle(call("plugin:app|version", local_origin, body));
+    ASSERT_TRUE(response) << depth;
+    EXPECT_EQ(response->status, 500) << depth;
+    EXPECT_EQ(body_text(*response), "request body is nested too deeply") << depth;
+  }
+  const std::string within = std::string(max_page_json_depth, '[') + std::string(max_page_json_depth, ']');
+  EXPECT_EQ(answer_of(handler->handle(call("plugin:app|version", local_origin, within))).status_header, "ok");
 }
 
 TEST_F(RequestHandlerTest, AWrongInvokeKeyIsNotAnswered) {

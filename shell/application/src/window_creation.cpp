@@ -103,7 +103,9 @@ WindowSpec window_spec_for(const definition::WindowDefinition& definition, Appli
   spec.webview.url = definition::window_address(definition.url, base_address(manager.config)).href();
   spec.webview.init_scripts = page_scripts(manager);
   auto handler = make_request_handler(manager);
-  spec.webview.ipc_handler = [handler](const IpcRequest& request) { return handler->handle(request); };
+  spec.webview.ipc_handler = [handler](const IpcRequest& head, const IpcBodyReader& read_body) {
+    return handler->handle(head, read_body);
+  };
   spec.webview.asset_handler = [&assets = *manager.asset_set,
                                 &policy = manager.config.appSettings.securitySettings.contentSecurityPolicy](
                                    const std::string& path) { return respond_with_asset(assets, policy, path); };

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "velmora/shell/channel_world_script.hpp"
+
 namespace velmora::shell {
 namespace {
 
@@ -29,6 +31,8 @@ constexpr std::string_view call_script_template = R"js((function () {
   const osName = @OS_NAME@;
   const channelFetchKey = @CHANNEL_FETCH_KEY@;
   const invokeKey = @INVOKE_KEY@;
+  const callEvent = @CALL_EVENT@;
+  const replyEvent = @REPLY_EVENT@;
 
   const callbacks = new Map();
   let nextCallbackId = 1;
@@ -75,58 +79,93 @@ constexpr std::string_view call_script_template = R"js((function () {
     return result;
   }
 
-  function sendByMessage(cmd, callback, error, message, headers) {
-    const handlers = window.webkit && window.webkit.messageHandlers;
-    if (!handlers || !handlers.casementIpc) {
-      runCallback(error, "the message channel is not available");
-      return;
+  // One reading of an answer for both roads: a failed request gives its
+  // text, a served one its JSON value, bytes or text by content type.
+  function readAnswer(status, ipcStatus, contentType, body) {
+    const type = (contentType || "").toLowerCase();
+    if (status < 200 || status > 299) {
+      return body.text().then(function (text) { return { ok: false, data: text }; });
     }
-    const payload = message.bytes ? { "$bytes": Array.from(message.bytes) } : message.json;
-    handlers.casementIpc.postMessage(JSON.stringify({
-      cmd: cmd,
-      callback: callback,
-      error: error,
-      payload: payload,
-      options: { headers: headers },
-      invokeKey: invokeKey
-    }));
+    let data;
+    if (type.startsWith("application/octet-stream")) {
+      data = body.arrayBuffer();
+    } else if (type.startsWith("application/json")) {
+      data = body.json();
+    } else {
+      data = body.text();
+    }
+    return data.then(function (value) { return { ok: ipcStatus === "ok", data: value }; });
   }
 
-  function readReply(response) {
-    const type = (response.headers.get("Content-Type") || "").toLowerCase();
-    if (!response.ok) {
-      return response.text().then(function (text) { return { ok: false, data: text }; });
+  function deliver(callback, error, answer) {
+    answer.then(function (reply) {
+      runCallback(reply.ok ? callback : error, reply.data);
+    }, function (readError) {
+      runCallback(error, String(readError));
+    });
+  }
+
+  // The page's own headers cannot stand in for the bridge's.
+  function requestHeaders(callback, error, message, headers) {
+    const result = new Headers(headers);
+    result.set("Content-Type", message.contentType);
+    result.set("Casement-Callback", String(callback));
+    result.set("Casement-Error", String(error));
+    result.set("Casement-Invoke-Key", invokeKey);
+    return result;
+  }
+
+  // The message channel carries text only: bytes travel in base64.
+  function base64Of(bytes) {
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
     }
-    const ok = response.headers.get("Casement-Ipc-Status") === "ok";
-    let body;
-    if (type.startsWith("application/octet-stream")) {
-      body = response.arrayBuffer();
-    } else if (type.startsWith("application/json")) {
-      body = response.json();
+    return btoa(text);
+  }
+
+  function bytesOf(base64) {
+    const text = atob(base64);
+    const bytes = new Uint8Array(text.length);
+    for (let at = 0; at < text.length; at++) {
+      bytes[at] = text.charCodeAt(at);
+    }
+    return bytes;
+  }
+
+  const pendingMessages = new Map();
+  document.addEventListener(replyEvent, function (event) {
+    const reply = event.detail;
+    const settle = reply && pendingMessages.get(reply.id);
+    if (settle) {
+      pendingMessages.delete(reply.id);
+      settle(reply);
+    }
+  });
+
+  function sendByMessage(cmd, callback, error, message, headers) {
+    const call = { id: callback, cmd: cmd, headers: headersObject(requestHeaders(callback, error, message, headers)) };
+    if (message.bytes) {
+      call.bytes = base64Of(message.bytes);
     } else {
-      body = response.text();
+      call.text = JSON.stringify(message.json);
     }
-    return body.then(function (data) { return { ok: ok, data: data }; });
+    pendingMessages.set(callback, function (reply) {
+      const body = typeof reply.bytes === "string" ? bytesOf(reply.bytes) : String(reply.text);
+      deliver(callback, error, readAnswer(reply.status, reply.ipcStatus, reply.contentType, new Response(body)));
+    });
+    document.dispatchEvent(new CustomEvent(callEvent, { detail: call }));
   }
 
   function sendByFetch(cmd, callback, error, message, headers) {
-    // The page's own headers cannot stand in for the bridge's.
-    const requestHeaders = new Headers(headers);
-    requestHeaders.set("Content-Type", message.contentType);
-    requestHeaders.set("Casement-Callback", String(callback));
-    requestHeaders.set("Casement-Error", String(error));
-    requestHeaders.set("Casement-Invoke-Key", invokeKey);
     const body = message.bytes ? message.bytes : JSON.stringify(message.json);
     fetch("ipc://localhost/" + encodeURIComponent(cmd), {
       method: "POST",
       body: body,
-      headers: requestHeaders
+      headers: requestHeaders(callback, error, message, headers)
     }).then(function (response) {
-      return readReply(response).then(function (reply) {
-        runCallback(reply.ok ? callback : error, reply.data);
-      }, function (readError) {
-        runCallback(error, String(readError));
-      });
+      deliver(callback, error, readAnswer(response.status, response.headers.get("Casement-Ipc-Status"),
+        response.headers.get("Content-Type"), response));
     }, function () {
       // The scheme is unreachable from this page: use the message channel
       // from now on.
@@ -145,18 +184,27 @@ constexpr std::string_view call_script_template = R"js((function () {
         unregisterCallback(callback);
         reject(failure);
       }, true);
-      let message;
-      try {
-        message = processMessage(args);
-      } catch (e) {
-        runCallback(error, String(e));
-        return;
-      }
       const headers = headersObject(options && options.headers);
-      if (useMessageChannel) {
-        sendByMessage(cmd, callback, error, message, headers);
+      function send(value) {
+        let message;
+        try {
+          message = processMessage(value);
+        } catch (e) {
+          runCallback(error, String(e));
+          return;
+        }
+        if (useMessageChannel) {
+          sendByMessage(cmd, callback, error, message, headers);
+        } else {
+          sendByFetch(cmd, callback, error, message, headers);
+        }
+      }
+      // A Blob or File goes as the bytes it holds: a body backed by one
+      // cannot be handed to the shell.
+      if (args instanceof Blob) {
+        args.arrayBuffer().then(send, function (e) { runCallback(error, String(e)); });
       } else {
-        sendByFetch(cmd, callback, error, message, headers);
+        send(args);
       }
     });
   }
@@ -202,6 +250,8 @@ std::string render_call_script(const CallScriptValues& values) {
       {"@OS_NAME@", js_string(values.os_name)},
       {"@CHANNEL_FETCH_KEY@", js_string(values.channel_fetch_key)},
       {"@INVOKE_KEY@", js_string(values.invoke_key)},
+      {"@CALL_EVENT@", js_string(channel_call_event)},
+      {"@REPLY_EVENT@", js_string(channel_reply_event)},
   };
   std::string script;
   std::string_view rest = call_script_template;

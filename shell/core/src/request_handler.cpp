@@ -11,6 +11,7 @@
 #include "velmora/shell/command_key.hpp"
 #include "velmora/shell/invoke_key.hpp"
 #include "velmora/shell/origin_classification.hpp"
+#include "velmora/shell/page_json.hpp"
 
 namespace velmora::shell {
 namespace {
@@ -85,13 +86,17 @@ std::string media_type_of(std::string_view content_type) {
   return lower;
 }
 
-std::expected<Payload, std::string> arguments_of(const IpcRequest& request, std::string_view content_type) {
+std::expected<void, std::string> check_content_type(std::string_view content_type) {
   const std::string media_type = media_type_of(content_type);
-  if (media_type == bytes_type) return Payload{request.body};
-  if (media_type != json_type) return std::unexpected(fmt::format("unknown content type {}", content_type));
-  auto args = nlohmann::json::parse(request.body.begin(), request.body.end(), nullptr, /*allow_exceptions=*/false);
-  if (args.is_discarded()) return std::unexpected(std::string("request body is not valid JSON"));
-  return Payload{std::move(args)};
+  if (media_type == bytes_type || media_type == json_type) return {};
+  return std::unexpected(fmt::format("unknown content type {}", content_type));
+}
+
+std::expected<Payload, std::string_view> arguments_of(std::string_view content_type, std::vector<std::uint8_t> body) {
+  if (media_type_of(content_type) == bytes_type) return Payload{std::move(body)};
+  auto args = parse_page_json({reinterpret_cast<const char*>(body.data()), body.size()});
+  if (!args) return std::unexpected(args.error());
+  return Payload{std::move(*args)};
 }
 
 // The shell's own channel group is outside the grants, whatever the origin.
@@ -108,32 +113,39 @@ IpcResponse answer(const CommandOutcome& outcome, std::string_view command) {
 
 }  // namespace
 
+// What the head of an admitted call has settled.
+struct RequestHandler::Admitted {
+  std::string key;
+  std::string window_label;
+  std::string content_type;
+};
+
 RequestHandler::RequestHandler(RequestHandlerInputs inputs) : in_(std::move(inputs)) {}
 
-std::optional<IpcResponse> RequestHandler::handle(const IpcRequest& request) const {
-  if (request.method == "OPTIONS") return preflight();
-  if (request.method != "POST") return plain_text(405, "only POST and OPTIONS are allowed");
+std::variant<std::optional<IpcResponse>, RequestHandler::Admitted> RequestHandler::screen(
+    const IpcRequest& head) const {
+  if (head.method == "OPTIONS") return preflight();
+  if (head.method != "POST") return plain_text(405, "only POST and OPTIONS are allowed");
 
-  auto origin = text_header(request, "Origin");
+  auto origin = text_header(head, "Origin");
   if (!origin) return plain_text(500, origin.error());
-  auto content_type = text_header(request, "Content-Type");
+  auto content_type = text_header(head, "Content-Type");
   if (!content_type) return plain_text(500, content_type.error());
-  auto presented_key = text_header(request, invoke_key_header);
+  auto presented_key = text_header(head, invoke_key_header);
   if (!presented_key) return plain_text(500, presented_key.error());
   for (std::string_view name : {callback_header, error_callback_header}) {
-    auto id = text_header(request, name);
+    auto id = text_header(head, name);
     if (!id) return plain_text(500, id.error());
     if (!is_callback_id(*id)) return plain_text(500, fmt::format("{} header is not a callback id", name));
   }
-  auto arguments = arguments_of(request, *content_type);
-  if (!arguments) return plain_text(500, arguments.error());
-  auto window_label = in_.window_of_webview(request.webview_label);
-  if (!window_label) return plain_text(500, fmt::format("unknown web view {}", request.webview_label));
+  if (auto known = check_content_type(*content_type); !known) return plain_text(500, known.error());
+  auto window_label = in_.window_of_webview(head.webview_label);
+  if (!window_label) return plain_text(500, fmt::format("unknown web view {}", head.webview_label));
 
   const auto origin_kind = classify_origin(*origin, in_.front_end_address, in_.asset_address);
   if (!invoke_key_matches(in_.invoke_key, *presented_key)) return std::nullopt;
 
-  auto key = decode_command_key(request.path);
+  auto key = decode_command_key(head.path);
   if (!key) return plain_text(500, key.error());
 
   if (!is_channel_group_key(*key)) {
@@ -142,22 +154,36 @@ std::optional<IpcResponse> RequestHandler::handle(const IpcRequest& request) con
         in_.access_policy, {.key = *key,
                             .origin = {.kind = origin_kind, .page_address = *origin},
                             .window_label = *window_label,
-                            .webview_label = request.webview_label});
+                            .webview_label = head.webview_label});
     if (!allowed) return refusal(allowed.error());
   }
+  return Admitted{std::move(*key), std::move(*window_label), std::move(*content_type)};
+}
 
-  const CommandCaller caller{*window_label, request.webview_label};
-  const auto target = split_group_key(*key);
+std::optional<IpcResponse> RequestHandler::handle(const IpcRequest& head, const IpcBodyReader& read_body) const {
+  auto screened = screen(head);
+  if (auto* ended = std::get_if<std::optional<IpcResponse>>(&screened)) return std::move(*ended);
+  const auto& call = std::get<Admitted>(screened);
+  auto arguments = arguments_of(call.content_type, read_body());
+  if (!arguments) return plain_text(500, arguments.error());
+
+  const CommandCaller caller{call.window_label, head.webview_label};
+  const auto target = split_group_key(call.key);
   if (!target) {
     // A key outside the groups is the invoke handler's, if it serves it.
     if (in_.invoke_handler) {
-      if (auto outcome = in_.invoke_handler({*key, *arguments, caller, request.headers})) return answer(*outcome, *key);
+      if (auto outcome = in_.invoke_handler({call.key, *arguments, caller, head.headers}))
+        return answer(*outcome, call.key);
     }
-    return refusal(fmt::format("Command {} not found", *key));
+    return refusal(fmt::format("Command {} not found", call.key));
   }
   auto group = in_.groups.find(target->group);
   if (!group) return refusal(fmt::format("plugin {} not found", target->group));
-  return answer(group->handle_command({target->command, *arguments, caller, request.headers}), target->command);
+  return answer(group->handle_command({target->command, *arguments, caller, head.headers}), target->command);
+}
+
+std::optional<IpcResponse> RequestHandler::handle(const IpcRequest& request) const {
+  return handle(request, [&request] { return request.body; });
 }
 
 }  // namespace velmora::shell

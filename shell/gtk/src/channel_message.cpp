@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
-
-#include <nlohmann/json.hpp>
+#include <memory>
 
 #include "velmora/base/web_address.hpp"
 #include "velmora/shell/runtime_window_spec.hpp"
@@ -12,60 +12,68 @@
 namespace velmora::shell::gtk {
 namespace {
 
-using nlohmann::json;
+struct ValueRelease {
+  void operator()(JSCValue* value) const { g_object_unref(value); }
+};
+using Value = std::unique_ptr<JSCValue, ValueRelease>;
 
-// Callback ids go into a script, so only plain unsigned integers pass.
-std::optional<std::uint64_t> read_callback_id(const json& value) {
-  if (value.is_number_unsigned()) return value.get<std::uint64_t>();
-  if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
-    return static_cast<std::uint64_t>(value.get<std::int64_t>());
-  return std::nullopt;
+struct TextRelease {
+  void operator()(char* text) const { g_free(text); }
+};
+
+Value property(JSCValue* object, const char* name) { return Value(jsc_value_object_get_property(object, name)); }
+
+// A string property's UTF-8 text, whole; nothing when it is absent or not a string.
+std::optional<std::string> string_property(JSCValue* object, const char* name) {
+  Value value = property(object, name);
+  if (!jsc_value_is_string(value.get())) return std::nullopt;
+  GBytes* bytes = jsc_value_to_string_as_bytes(value.get());
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  std::string text(data != nullptr ? data : "", size);
+  g_bytes_unref(bytes);
+  return text;
 }
 
-bool is_byte_payload(const json& payload) {
-  return payload.is_object() && payload.size() == 1 && payload.contains("$bytes") &&
-         payload["$bytes"].is_array();
-}
-
-std::optional<std::vector<std::uint8_t>> read_bytes(const json& numbers) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(numbers.size());
-  for (const json& n : numbers) {
-    if (!n.is_number_integer()) return std::nullopt;
-    auto v = n.get<std::int64_t>();
-    if (v < 0 || v > 255) return std::nullopt;
-    bytes.push_back(static_cast<std::uint8_t>(v));
-  }
-  return bytes;
-}
+bool is_undefined(JSCValue* object, const char* name) { return jsc_value_is_undefined(property(object, name).get()); }
 
 bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
-bool is_ok(const IpcResponse& response) {
-  if (response.status != 200) return false;
-  for (const IpcHeader& h : response.headers)
-    if (same_name(h.name, "Casement-Ipc-Status")) return h.value == "ok";
-  return false;
+std::optional<std::vector<IpcHeader>> read_headers(JSCValue* message) {
+  Value headers = property(message, "headers");
+  if (!jsc_value_is_object(headers.get()) || jsc_value_is_array(headers.get())) return std::nullopt;
+  std::vector<IpcHeader> out;
+  std::unique_ptr<char*, void (*)(char**)> names(jsc_value_object_enumerate_properties(headers.get()), g_strfreev);
+  for (char** name = names.get(); name != nullptr && *name != nullptr; ++name) {
+    auto value = string_property(headers.get(), *name);
+    if (!value) return std::nullopt;
+    // A fetch cannot set Origin either.
+    if (same_name(*name, "Origin")) continue;
+    out.push_back({*name, std::move(*value)});
+  }
+  return out;
 }
 
-std::string reply_payload(const IpcResponse& response) {
-  std::string_view body(reinterpret_cast<const char*>(response.body.data()), response.body.size());
-  if (response.status == 200 && response.content_type == "application/octet-stream") {
-    return json(response.body).dump();
-  }
-  if (response.status == 200 && response.content_type == "application/json") {
-    // Parsed and dumped again so that only a JSON value reaches the script.
-    json value = json::parse(body, nullptr, false);
-    if (!value.is_discarded()) return value.dump(-1, ' ', false, json::error_handler_t::replace);
-  }
-  return json(std::string(body)).dump(-1, ' ', false, json::error_handler_t::replace);
+std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::vector<std::uint8_t> decode_base64(const std::string& text) {
+  gsize size = 0;
+  std::unique_ptr<guchar, void (*)(gpointer)> bytes(g_base64_decode(text.c_str(), &size), g_free);
+  return {bytes.get(), bytes.get() + size};
 }
+
+Value string_value(JSCContext* context, const std::vector<std::uint8_t>& bytes) {
+  GBytes* data = g_bytes_new(bytes.data(), bytes.size());
+  Value value(jsc_value_new_string_from_bytes(context, data));
+  g_bytes_unref(data);
+  return value;
+}
+
+void set(JSCValue* object, const char* name, Value value) { jsc_value_object_set_property(object, name, value.get()); }
 
 }  // namespace
 
@@ -100,62 +108,41 @@ std::string page_origin(std::string_view page_address) {
   return origin.serialize();
 }
 
-std::optional<ChannelMessage> read_channel_message(std::string_view text, std::string origin,
-                                                   std::string webview_label) {
-  json message = json::parse(text, nullptr, false);
-  if (message.is_discarded() || !message.is_object()) return std::nullopt;
-  auto cmd = message.find("cmd");
-  auto callback = message.find("callback");
-  auto error = message.find("error");
-  auto key = message.find("invokeKey");
-  if (cmd == message.end() || !cmd->is_string() || callback == message.end() ||
-      error == message.end() || key == message.end() || !key->is_string())
+std::optional<IpcRequest> read_channel_message(JSCValue* message, std::string origin, std::string webview_label) {
+  if (!jsc_value_is_object(message)) return std::nullopt;
+  auto cmd = string_property(message, "cmd");
+  auto headers = read_headers(message);
+  if (!cmd || !headers) return std::nullopt;
+  IpcRequest request;
+  if (auto text = string_property(message, "text")) {
+    request.body = bytes_of(*text);
+  } else if (auto bytes = string_property(message, "bytes")) {
+    request.body = decode_base64(*bytes);
+  } else if (!is_undefined(message, "text") || !is_undefined(message, "bytes")) {
     return std::nullopt;
-  auto callback_id = read_callback_id(*callback);
-  auto error_id = read_callback_id(*error);
-  if (!callback_id || !error_id) return std::nullopt;
-
-  ChannelMessage out;
-  out.callback_id = *callback_id;
-  out.error_id = *error_id;
-  IpcRequest& request = out.request;
+  }
   request.method = "POST";
-  request.path = encode_uri_component(cmd->get<std::string>());
-  request.webview_label = std::move(webview_label);
-
-  json payload = message.value("payload", json::object());
-  if (is_byte_payload(payload)) {
-    auto bytes = read_bytes(payload["$bytes"]);
-    if (!bytes) return std::nullopt;
-    request.body = std::move(*bytes);
-    request.headers.push_back({"Content-Type", "application/octet-stream"});
-  } else {
-    std::string body = payload.dump(-1, ' ', false, json::error_handler_t::replace);
-    request.body.assign(body.begin(), body.end());
-    request.headers.push_back({"Content-Type", "application/json"});
-  }
-  request.headers.push_back({"Casement-Callback", std::to_string(out.callback_id)});
-  request.headers.push_back({"Casement-Error", std::to_string(out.error_id)});
-  request.headers.push_back({"Casement-Invoke-Key", key->get<std::string>()});
-  if (auto options = message.find("options"); options != message.end() && options->is_object()) {
-    if (auto headers = options->find("headers"); headers != options->end() && headers->is_object()) {
-      for (const auto& [name, value] : headers->items()) {
-        if (!value.is_string()) return std::nullopt;
-        // A fetch cannot set Origin either.
-        if (same_name(name, "Origin")) continue;
-        request.headers.push_back({name, value.get<std::string>()});
-      }
-    }
-  }
+  request.path = encode_uri_component(*cmd);
+  request.headers = std::move(*headers);
   // Taken from the web view, never from the message: the page cannot claim another origin.
   request.headers.push_back({"Origin", std::move(origin)});
-  return out;
+  request.webview_label = std::move(webview_label);
+  return request;
 }
 
-std::string channel_reply_script(const ChannelMessage& message, const IpcResponse& response) {
-  std::uint64_t id = is_ok(response) ? message.callback_id : message.error_id;
-  return fmt::format("window.__CASEMENT_INTERNALS__.runCallback({}, {});", id,
-                     reply_payload(response));
+JSCValue* channel_reply(JSCContext* context, const IpcResponse& response) {
+  JSCValue* reply = jsc_value_new_object(context, nullptr, nullptr);
+  set(reply, "status", Value(jsc_value_new_number(context, response.status)));
+  const auto ipc_status = find_header(response.headers, "Casement-Ipc-Status");
+  set(reply, "ipcStatus", Value(ipc_status ? jsc_value_new_string(context, ipc_status->c_str()) : jsc_value_new_null(context)));
+  set(reply, "contentType", Value(jsc_value_new_string(context, response.content_type.c_str())));
+  if (response.content_type == "application/octet-stream") {
+    std::unique_ptr<char, TextRelease> text(g_base64_encode(response.body.data(), response.body.size()));
+    set(reply, "bytes", Value(jsc_value_new_string(context, text.get())));
+  } else {
+    set(reply, "text", string_value(context, response.body));
+  }
+  return reply;
 }
 
 }  // namespace velmora::shell::gtk

@@ -92,8 +92,8 @@ class GtkRuntime final : public Runtime {
   // Toolkit callbacks: each runs its body through failure_.guard.
   static void on_gdk_event(GdkEvent* event, gpointer self);
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
-  static void on_channel_message(WebKitUserContentManager* content, WebKitJavascriptResult* result,
-                                 gpointer self);
+  static gboolean on_channel_message(WebKitUserContentManager* content, JSCValue* message,
+                                     WebKitScriptMessageReply* reply, gpointer self);
   static gboolean on_delete(GtkWidget* window, GdkEvent* event, gpointer self);
   static void on_destroy(GtkWidget* window, gpointer self);
   static gboolean on_configure(GtkWidget* window, GdkEvent* event, gpointer self);
@@ -102,7 +102,7 @@ class GtkRuntime final : public Runtime {
   static void on_scale_factor(GObject* window, GParamSpec* spec, gpointer self);
 
   void handle_scheme_request(WebKitURISchemeRequest* request);
-  void handle_channel_message(WindowRecord& record, const std::string& text);
+  void handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply);
 
   RuntimeSettings settings_;
   LoopFailure failure_;
@@ -254,7 +254,7 @@ void GtkRuntime::connect_signals(WindowRecord& record) {
   g_signal_connect(window, "focus-in-event", G_CALLBACK(&GtkRuntime::on_focus_in), this);
   g_signal_connect(window, "focus-out-event", G_CALLBACK(&GtkRuntime::on_focus_out), this);
   g_signal_connect(window, "notify::scale-factor", G_CALLBACK(&GtkRuntime::on_scale_factor), this);
-  std::string detailed = fmt::format("script-message-received::{}", message_channel_name);
+  std::string detailed = fmt::format("script-message-with-reply-received::{}", message_channel_name);
   g_signal_connect(record.content, detailed.c_str(), G_CALLBACK(&GtkRuntime::on_channel_message),
                    this);
   watch_file_drops(record.web_view, [this, label = record.label](const WindowFileDrag& drag) {
@@ -351,10 +351,10 @@ void GtkRuntime::handle_scheme_request(WebKitURISchemeRequest* request) {
   }
   std::string_view scheme = webkit_uri_scheme_request_get_scheme(request);
   if (scheme == ipc_scheme) {
-    IpcRequest call = read_scheme_request(request);
-    call.webview_label = record->webview_label;
+    IpcRequest head = read_scheme_request(request);
+    head.webview_label = record->webview_label;
     std::optional<IpcResponse> answer;
-    if (record->ipc_handler) answer = record->ipc_handler(call);
+    if (record->ipc_handler) answer = record->ipc_handler(head, [request] { return read_scheme_body(request); });
     if (answer) {
       finish_scheme_request(request, *answer);
     } else {
@@ -368,33 +368,26 @@ void GtkRuntime::handle_scheme_request(WebKitURISchemeRequest* request) {
                                                        : not_found_response());
 }
 
-void GtkRuntime::on_channel_message(WebKitUserContentManager* content,
-                                    WebKitJavascriptResult* result, gpointer data) {
+gboolean GtkRuntime::on_channel_message(WebKitUserContentManager* content, JSCValue* message,
+                                        WebKitScriptMessageReply* reply, gpointer data) {
   auto* self = static_cast<GtkRuntime*>(data);
-  if (self->failure_.failed()) return;
+  // Taken either way: a call left unanswered resolves to nothing in the page.
+  if (self->failure_.failed()) return TRUE;
   self->failure_.guard([&] {
-    WindowRecord* record = self->find_by_content(content);
-    if (record == nullptr) return;
-    JSCValue* value = webkit_javascript_result_get_js_value(result);
-    if (!jsc_value_is_string(value)) return;
-    char* text = jsc_value_to_string(value);
-    std::string message = text != nullptr ? text : "";
-    g_free(text);
-    self->handle_channel_message(*record, message);
+    if (WindowRecord* record = self->find_by_content(content)) self->handle_channel_message(*record, message, reply);
   });
+  return TRUE;
 }
 
-void GtkRuntime::handle_channel_message(WindowRecord& record, const std::string& text) {
+void GtkRuntime::handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply) {
   const char* address = webkit_web_view_get_uri(record.web_view);
-  auto message = read_channel_message(text, page_origin(address != nullptr ? address : ""),
-                                      record.webview_label);
-  if (!message || !record.ipc_handler) return;
-  std::optional<IpcResponse> answer = record.ipc_handler(message->request);
+  auto request = read_channel_message(message, page_origin(address != nullptr ? address : ""), record.webview_label);
+  if (!request || !record.ipc_handler) return;
+  std::optional<IpcResponse> answer = record.ipc_handler(*request, [&request] { return std::move(request->body); });
   if (!answer) return;
-  std::string script = channel_reply_script(*message, *answer);
-  webkit_web_view_evaluate_javascript(record.web_view, script.data(),
-                                      static_cast<gssize>(script.size()), nullptr, nullptr,
-                                      nullptr, nullptr, nullptr);
+  JSCValue* value = channel_reply(jsc_value_get_context(message), *answer);
+  webkit_script_message_reply_return_value(reply, value);
+  g_object_unref(value);
 }
 
 gboolean GtkRuntime::on_delete(GtkWidget* window, GdkEvent*, gpointer data) {

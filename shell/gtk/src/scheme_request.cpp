@@ -3,9 +3,8 @@
 #include <string_view>
 
 namespace velmora::shell::gtk {
-namespace {
 
-std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
+std::vector<std::uint8_t> read_scheme_body(WebKitURISchemeRequest* request) {
   std::vector<std::uint8_t> body;
   GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
   if (stream == nullptr) return body;
@@ -19,8 +18,6 @@ std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
   g_object_unref(stream);
   return body;
 }
-
-}  // namespace
 
 IpcRequest read_scheme_request(WebKitURISchemeRequest* request) {
   IpcRequest out;
@@ -36,7 +33,6 @@ IpcRequest read_scheme_request(WebKitURISchemeRequest* request) {
     const char* value = nullptr;
     while (soup_message_headers_iter_next(&it, &name, &value)) out.headers.push_back({name, value});
   }
-  out.body = read_body(request);
   return out;
 }
 

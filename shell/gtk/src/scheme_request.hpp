@@ -8,8 +8,12 @@
 
 namespace velmora::shell::gtk {
 
-// Method, path without the leading "/", headers and body.
+// Method, path without the leading "/" and headers: everything but the body.
 IpcRequest read_scheme_request(WebKitURISchemeRequest* request);
+
+// The body. WebKit ends the program reading a body that holds a Blob, so it
+// is read only for a call whose head has passed the handler's checks.
+std::vector<std::uint8_t> read_scheme_body(WebKitURISchemeRequest* request);
 
 void finish_scheme_request(WebKitURISchemeRequest* request, const IpcResponse& response);
 

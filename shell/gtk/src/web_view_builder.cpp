@@ -1,5 +1,8 @@
 #include "web_view_builder.hpp"
 
+#include "velmora/shell/channel_world_script.hpp"
+#include "velmora/shell/scheme_body_script.hpp"
+
 namespace velmora::shell::gtk {
 
 WebKitWebContext* build_web_context(const std::filesystem::path& data_directory) {
@@ -24,16 +27,32 @@ WebKitWebContext* build_web_context(const std::filesystem::path& data_directory)
   return context;
 }
 
+namespace {
+
+// At document start; in the page's own script world unless `world` names another.
+void add_script(WebKitUserContentManager* content, const std::string& source,
+                WebKitUserContentInjectedFrames frames, const char* world = nullptr) {
+  constexpr auto start = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
+  WebKitUserScript* script =
+      world == nullptr ? webkit_user_script_new(source.c_str(), frames, start, nullptr, nullptr)
+                       : webkit_user_script_new_for_world(source.c_str(), frames, start, world, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+}  // namespace
+
 WebKitWebView* build_web_view(WebKitWebContext* context, const WebViewSpec& spec) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  for (const std::string& source : spec.init_scripts) {
-    WebKitUserScript* script = webkit_user_script_new(
-        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
-  }
-  webkit_user_content_manager_register_script_message_handler(content, message_channel_name);
+  // First, and in every frame: whatever runs after it, no Blob-backed body
+  // reaches the bridge's scheme from a document.
+  add_script(content, std::string(scheme_body_script()), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+  for (const std::string& source : spec.init_scripts) add_script(content, source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
+  // The message channel exists only in the shell's own world, and only the
+  // main frame's document hands calls to it.
+  add_script(content, channel_world_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, message_channel_world);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, message_channel_name,
+                                                                          message_channel_world);
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                             "user-content-manager", content, nullptr));

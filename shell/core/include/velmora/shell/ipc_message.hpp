@@ -4,6 +4,7 @@
 // the handler gives back.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,10 +25,15 @@ struct IpcRequest {
   std::string method;               // "POST", "OPTIONS", ...
   std::string path;                 // the percent-encoded command key, without the leading "/"
   std::vector<IpcHeader> headers;   // Origin, content type, callback ids, invoke key, ...
-  std::vector<std::uint8_t> body;   // JSON text or raw bytes
+  std::vector<std::uint8_t> body;   // JSON text or raw bytes, when the road has it at hand
   std::string webview_label;        // the calling web view
   std::optional<std::string> header(std::string_view name) const;
 };
+
+// Reads a call's body. The handler calls it only once the rest of the call
+// has passed its checks: WebKit cannot read every body a page can send
+// without ending the program.
+using IpcBodyReader = std::function<std::vector<std::uint8_t>()>;
 
 struct IpcResponse {
   int status = 200;

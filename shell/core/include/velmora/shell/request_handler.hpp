@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "velmora/base/web_address.hpp"
 #include "velmora/definition/access_policy.hpp"
@@ -39,9 +40,16 @@ class RequestHandler {
   explicit RequestHandler(RequestHandlerInputs inputs);
 
   // Nothing means "do not answer": the request did not present the key.
+  // Method, headers, web view, key, command key and grant are checked on
+  // the head; only a call that passed them all has its body read.
+  std::optional<IpcResponse> handle(const IpcRequest& head, const IpcBodyReader& read_body) const;
+  // The same, for a request whose body is at hand.
   std::optional<IpcResponse> handle(const IpcRequest& request) const;
 
  private:
+  struct Admitted;
+  std::variant<std::optional<IpcResponse>, Admitted> screen(const IpcRequest& head) const;
+
   RequestHandlerInputs in_;
 };
 

@@ -33,9 +33,10 @@ struct RgbaImage {
   std::vector<std::uint8_t> rgba;
 };
 
-// One handler for both roads of a page call. An empty answer means "do not
-// answer": the scheme road fails the request at once, the message road drops it.
-using IpcHandler = std::function<std::optional<IpcResponse>(const IpcRequest&)>;
+// One handler for both roads of a page call: the request's head, and the
+// reader of its body. An empty answer means "do not answer": the scheme road
+// fails the request at once, the message road drops it.
+using IpcHandler = std::function<std::optional<IpcResponse>(const IpcRequest& head, const IpcBodyReader& read_body)>;
 
 // Serves the shell's own asset address: given the path after the host
 // ("index.html", "assets/app.js"), the whole response.
@@ -44,8 +45,10 @@ using AssetHandler = std::function<IpcResponse(const std::string& path)>;
 // The page-bridge scheme and the shell's asset scheme.
 inline constexpr const char* ipc_scheme = "ipc";
 inline constexpr const char* asset_scheme = "casement";
-// The message channel's name on the page: window.webkit.messageHandlers.<name>.
+// The message channel: window.webkit.messageHandlers.<name>, present only in
+// a script world of the shell's own, which the page's scripts cannot enter.
 inline constexpr const char* message_channel_name = "casementIpc";
+inline constexpr const char* message_channel_world = "casement";
 
 struct WebViewSpec {
   std::string label;

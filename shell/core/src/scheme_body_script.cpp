@@ -1,0 +1,123 @@
+#include "velmora/shell/scheme_body_script.hpp"
+
+namespace velmora::shell {
+namespace {
+
+// fetch sends the body read into bytes; XMLHttpRequest, whose send cannot
+// wait, leaves a Blob-holding FormData out as WebKit itself leaves out a Blob.
+// Everything it relies on is taken before the page runs, so nothing the page
+// changes later lets a Blob through.
+constexpr std::string_view script = R"js((function () {
+  "use strict";
+  const uncurry = Function.prototype.bind.bind(Function.prototype.call);
+  const getter = function (type, name) { return uncurry(Object.getOwnPropertyDescriptor(type.prototype, name).get); };
+  const apply = Reflect.apply;
+  const scope = window;
+  const originalFetch = scope.fetch;
+  const OriginalRequest = scope.Request;
+  const OriginalURL = scope.URL;
+  const requestUrl = getter(OriginalRequest, "url");
+  const requestMethod = getter(OriginalRequest, "method");
+  const cloneRequest = uncurry(OriginalRequest.prototype.clone);
+  const readRequest = uncurry(OriginalRequest.prototype.arrayBuffer);
+  const bufferLength = getter(ArrayBuffer, "byteLength");
+  const protocolOf = getter(OriginalURL, "protocol");
+  const then = uncurry(Promise.prototype.then);
+  const blobSize = getter(Blob, "size");
+  const eachFormEntry = uncurry(FormData.prototype.forEach);
+  const weakGet = uncurry(WeakMap.prototype.get);
+  const weakHas = uncurry(WeakMap.prototype.has);
+  const weakSet = uncurry(WeakMap.prototype.set);
+  const Request = OriginalRequest;
+
+  function isBridge(url) {
+    try {
+      return protocolOf(new OriginalURL(url, document.baseURI)) === "ipc:";
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // The address once, as the request will use it: a page's object could
+  // name another address the second time it is asked.
+  function targetOf(input) {
+    try {
+      return { request: input, url: requestUrl(input) };
+    } catch (e) {
+      const url = String(input);
+      return { request: url, url: url };
+    }
+  }
+
+  function sendAsBytes(request) {
+    const method = requestMethod(request);
+    if (method === "GET" || method === "HEAD") {
+      return apply(originalFetch, scope, [request]);
+    }
+    return then(readRequest(cloneRequest(request)), function (bytes) {
+      bufferLength(bytes);  // throws unless it is a real ArrayBuffer
+      return apply(originalFetch, scope, [new Request(request, { body: bytes })]);
+    });
+  }
+
+  scope.fetch = function fetch(input, init) {
+    try {
+      const target = targetOf(input);
+      if (!isBridge(target.url)) {
+        return apply(originalFetch, scope, [target.request, init]);
+      }
+      return sendAsBytes(new Request(target.request, init));
+    } catch (e) {
+      return Promise.reject(e);
+    }
+  };
+
+  function holdsBlob(body) {
+    try {
+      blobSize(body);
+      return true;
+    } catch (e) {
+      // not a Blob
+    }
+    let holds = false;
+    try {
+      eachFormEntry(body, function (value) {
+        holds = holds || typeof value !== "string";
+      });
+    } catch (e) {
+      // not a FormData
+    }
+    return holds;
+  }
+
+  const xhr = scope.XMLHttpRequest.prototype;
+  const originalOpen = xhr.open;
+  const originalSend = xhr.send;
+  const opened = new WeakMap();  // request -> whether it goes to the bridge
+
+  xhr.open = function open(method, url) {
+    if (arguments.length >= 2) {
+      const address = String(url);
+      arguments[1] = address;
+      weakSet(opened, this, isBridge(address));
+    }
+    return apply(originalOpen, this, arguments);
+  };
+
+  xhr.send = function send(body) {
+    // Opened through another frame's open, its address is unknown here.
+    const bridge = weakHas(opened, this) ? weakGet(opened, this) : true;
+    if (bridge && arguments.length > 0 && holdsBlob(body)) {
+      return apply(originalSend, this, []);
+    }
+    return apply(originalSend, this, arguments);
+  };
+
+})();
+)js";
+
+}  // namespace
+
+std::string_view scheme_body_script() { return script; }
+
+}  // namespace velmora::shell
