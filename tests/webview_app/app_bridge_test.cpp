@@ -22,10 +22,8 @@ using ::testing::StartsWith;
 
 class AppBridgeTest : public LoopbackAppTest {};
 
-TEST_F(AppBridgeTest, FrontEndCallsGetTheAnswersOfTheShell) {
-  start(pages("bridge"));
-  json results = report("results");
-  EXPECT_EQ(results["origin"], "http://127.0.0.1:" + std::to_string(VELMORA_LOOPBACK_PORT));
+// What the front end's own calls get, by either road.
+void expect_the_shells_answers(const json& results) {
   const json expected = {
       {"version", ok("1.0.0")},
       {"name", ok("Velmora")},
@@ -42,9 +40,23 @@ TEST_F(AppBridgeTest, FrontEndCallsGetTheAnswersOfTheShell) {
       {"fetch_unknown", error("data not found")},
       // The channel group is outside the grants: a command it lacks is not found.
       {"channel_other", error("Command other not found")},
+      // Sent as its bytes; the group cannot decode them.
+      {"blob_argument", error("image.from_bytes: decoding images from encoded bytes needs image-format "
+                              "support, which this build does not have")},
+      {"image_rgba", ok({{"bytes", {255, 0, 128, 255, 1, 2, 3, 4}}})},
   };
   for (const auto& [name, answer] : expected.items()) EXPECT_EQ(results["calls"][name], answer) << name;
   EXPECT_EQ(results["path"], json({{"sep", "/"}, {"delimiter", ":"}}));
+}
+
+TEST_F(AppBridgeTest, FrontEndCallsGetTheAnswersOfTheShell) {
+  start(pages("bridge"));
+  json results = report("results");
+  EXPECT_EQ(results["origin"], "http://127.0.0.1:" + std::to_string(VELMORA_LOOPBACK_PORT));
+  expect_the_shells_answers(results);
+  // The 58,000-deep text, refused alike by both roads, and the program goes on.
+  const std::string too_deep = "500 request body is nested too deeply";
+  EXPECT_EQ(results["deep"], json({{"scheme", too_deep}, {"channel", too_deep}}));
 }
 
 TEST_F(AppBridgeTest, EventGroupGivesThePageItsUnregisterFunction) {
@@ -81,9 +93,74 @@ TEST_F(AppBridgeTest, BlockedSchemeRequestFallsBackToTheMessageChannel) {
   json results = report("results");
   EXPECT_EQ(results["first"], ok("1.0.0"));
   EXPECT_EQ(results["second"], ok("1.0.0"));
-  // The policy did block the scheme: the answers came by the channel.
+  // The policy did block the scheme: the answers came by the channel, the
+  // same as by the scheme.
   ASSERT_FALSE(results["blocked"].empty()) << results;
   EXPECT_THAT(results["blocked"][0].get<std::string>(), StartsWith("ipc:"));
+  expect_the_shells_answers(results);
+}
+
+TEST_F(AppBridgeTest, FrameOfAnotherOriginHoldingTheKeyReachesNothing) {
+  PageServer remote(pages("csp"));
+  start(pages_with("csp", "intruder.js", "const intruderAddress = \"" + remote.url("intruder.html") + "\";\n"));
+  const WindowGeometry before = wait_for_size(1200, 800);
+  json results = report("results");
+  const json& met = results["intrusion"];
+  // No message channel in the frame, no way onto the window's document, and
+  // the scheme sees the frame's own origin.
+  EXPECT_EQ(met["handler"], "absent") << met;
+  EXPECT_EQ(met["parentDocument"], "SecurityError") << met;
+  EXPECT_EQ(met["scheme"], json({{"status", "error"},
+                                 {"value", "Command plugin:window|internal_toggle_maximize not allowed by ACL"}}));
+  // The window's own calls, all by the message channel, still get every answer.
+  expect_the_shells_answers(results);
+  EXPECT_EQ(results["maximized"], ok(false));
+  EXPECT_EQ(geometry(), before);
+}
+
+// The channel's answer for the key and none for a wrong key. A worker's
+// fetch cannot send a stream at all; a document's FormData holding a Blob
+// WebKit cannot read into bytes, so it is not sent.
+std::string expected_answer(const std::string& row, bool worker) {
+  if (worker && row.find(" stream ") != std::string::npos) return "refused NotSupportedError";
+  if (!worker && (row.starts_with("fetch form_blob") || row.starts_with("request form_blob")))
+    return "refused InvalidStateError";
+  return row.ends_with(" with key") ? "200 error \"data not found\"" : "no answer";
+}
+
+struct BodyContext {
+  const char* report;
+  const char* part;
+  bool worker;
+};
+
+// Each body kind, sent each way from each context, with the key and with a
+// wrong one: the program keeps running through all of them.
+TEST_F(AppBridgeTest, NoRequestBodyEndsTheProgram) {
+  PageServer remote(scratch());
+  const std::string addresses = "const frontAddress = \"http://127.0.0.1:" + std::to_string(VELMORA_LOOPBACK_PORT) +
+                                "/\";\nconst remoteAddress = \"" + remote.url("bodies/") + "\";\n";
+  start(pages_with("bodies", "addresses.js", addresses));
+  const json front = report("front");
+  const json far = report("remote", &remote);
+  EXPECT_EQ(report("back"), ok("1.0.0"));
+  EXPECT_FALSE(program_->wait(0ms)) << program_->standard_error();
+
+  for (const BodyContext& c : {BodyContext{"front", "top", false}, BodyContext{"front", "worker", true},
+                               BodyContext{"front", "frame", false}, BodyContext{"remote", "top", false},
+                               BodyContext{"remote", "worker", true}}) {
+    const json& table = (std::string(c.report) == "front" ? front : far)[c.part];
+    const std::string where = std::string(c.report) + " " + c.part;
+    ASSERT_TRUE(table.is_object()) << where << ": " << table;
+    for (const char* row : {"fetch string with key", "fetch blob without key", "request form_blob without key"})
+      EXPECT_TRUE(table.contains(row)) << where << ": " << row;
+    if (!c.worker) {
+      for (const char* row : {"fetch blob with key", "request file with key", "xhr form_blob with key"})
+        EXPECT_TRUE(table.contains(row)) << where << ": " << row;
+    }
+    for (const auto& [row, answer] : table.items())
+      EXPECT_EQ(answer, expected_answer(row, c.worker)) << where << ": " << row;
+  }
 }
 
 TEST_F(AppBridgeTest, SinglePressOnADragRegionIsRefusedAndTheWindowStays) {

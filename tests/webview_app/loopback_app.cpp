@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <fstream>
 #include <regex>
 #include <stdexcept>
 #include <thread>
@@ -39,6 +40,14 @@ void LoopbackAppTest::start(const std::filesystem::path& folder) {
   ASSERT_FALSE(window_.empty()) << program_->standard_error();
 }
 
+std::filesystem::path LoopbackAppTest::pages_with(const std::string& name, const std::string& file,
+                                                  const std::string& text) {
+  const std::filesystem::path copy = scratch_ / name;
+  std::filesystem::copy(pages(name), copy, std::filesystem::copy_options::recursive);
+  std::ofstream(copy / file) << text;
+  return copy;
+}
+
 std::string LoopbackAppTest::tool(const std::string& program, std::vector<std::string> arguments) {
   ChildProcessResult result = display_.run_tool(program, std::move(arguments));
   EXPECT_EQ(result.exit_code, 0) << program << ": " << result.standard_error;
@@ -68,7 +77,10 @@ WindowGeometry LoopbackAppTest::wait_for_size(int width, int height) {
 nlohmann::json LoopbackAppTest::report(const std::string& name, PageServer* server) {
   auto body = (server ? server : front_end_.get())->wait_for_report(name, 90s);
   EXPECT_TRUE(body) << "no report " << name << "\n" << program_->standard_error();
-  return body ? nlohmann::json::parse(*body) : nlohmann::json();
+  if (!body) return nlohmann::json();
+  auto value = nlohmann::json::parse(*body, nullptr, /*allow_exceptions=*/false);
+  EXPECT_FALSE(value.is_discarded()) << "report " << name << " is not JSON: " << *body;
+  return value;
 }
 
 }  // namespace velmora::test_support::webview

@@ -57,6 +57,10 @@ class LoopbackAppTest : public ::testing::Test {
   // A folder of the test's own, removed at the end.
   const std::filesystem::path& scratch() const { return scratch_; }
 
+  // A copy of pages/<name> in the scratch folder with one more file, `file`,
+  // holding `text`: what a page learns only while the test runs.
+  std::filesystem::path pages_with(const std::string& name, const std::string& file, const std::string& text);
+
   VirtualDisplay display_;
   std::filesystem::path scratch_;
   std::unique_ptr<PageServer> front_end_;
