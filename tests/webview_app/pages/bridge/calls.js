@@ -62,3 +62,13 @@ async function keyOfThisPage() {
   window.fetch = pageFetch;
   return { key, first };
 }
+
+// A frame of `address` given the key in its fragment; what it posts back.
+function frameAnswer(address, key) {
+  return new Promise(resolve => {
+    window.addEventListener("message", event => resolve(event.data));
+    const frame = document.createElement("iframe");
+    frame.src = address + "#" + encodeURIComponent(key);
+    document.body.appendChild(frame);
+  });
+}
