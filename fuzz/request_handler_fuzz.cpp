@@ -4,8 +4,9 @@
 // "main" is in the window "main", "second" in another.
 // Properties: every answer has the promised shape; a call without the invoke
 // key gets no answer beyond the one a malformed request gets whatever its
-// key; an "ok" comes only for the front end's origins, and for a group key
-// only in the window "main".
+// key; the body is read only for a call whose method and key have passed;
+// an "ok" comes only for the front end's origins, and for a group key only
+// in the window "main".
 // Input: "METHOD PATH WEBVIEW", then "Name: value" header lines up to an
 // empty line, then the body.
 
@@ -156,7 +157,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const testing::HandlerFixture bridge(serving_groups(), serve_every_key);
   const IpcRequest request = read_request(velmora::fuzz::as_text(data, size));
   const IpcRequest keyed = with_the_key(request);
-  const auto answer = bridge.handler->handle(request);
+  bool body_read = false;
+  const auto answer = bridge.handler->handle(request, [&] {
+    body_read = true;
+    return request.body;
+  });
+  require(!body_read || (request.method == "POST" && request.header(invoke_key_header) == test_invoke_key),
+          "the body is read only once the method and the key have passed");
   const auto keyed_answer = bridge.handler->handle(keyed);
   require(keyed_answer.has_value(), "a call with the key is answered");
   check_answer(request, answer);

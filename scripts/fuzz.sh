@@ -22,6 +22,7 @@ cmake --build --preset fuzz -j "$(nproc)"
 
 export PATH=/usr/lib/llvm-19/bin:$PATH  # llvm-symbolizer
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 status=0
 for name in "${targets[@]}"; do
   echo "== $name: $seconds s"
