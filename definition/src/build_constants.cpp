@@ -7,12 +7,12 @@
 
 namespace velmora::definition {
 
-__attribute__((weak)) extern const char production_front_end_url[] = VELMORA_FRONT_END_URL;
+__attribute__((weak)) std::string_view production_front_end_url() { return VELMORA_FRONT_END_URL; }
 
 BuildConstants BuildConstants::production() {
   return BuildConstants{
       .development_url = "http://localhost:5173/",
-      .front_end_url = production_front_end_url,
+      .front_end_url = production_front_end_url(),
       .version = "1.0.0",
       .window_pattern = "main",
   };

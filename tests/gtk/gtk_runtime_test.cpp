@@ -17,7 +17,9 @@
 
 #include "velmora/test_support/child_process.hpp"
 #include "velmora/test_support/webview/page_server.hpp"
+#include "velmora/test_support/webview/screen.hpp"
 #include "velmora/test_support/webview/virtual_display.hpp"
+#include "velmora/test_support/webview/wait_limit.hpp"
 
 namespace {
 
@@ -78,10 +80,11 @@ class GtkWindowTest : public ::testing::Test {
             number("Height")};
   }
 
-  // The size once it has settled on `wanted`, or the last one seen after 5 s.
+  // The size once it has settled on `wanted`, or the last one seen after
+  // the wait limit.
   Geometry wait_for_size(int width, int height) {
     Geometry g = geometry();
-    for (auto deadline = std::chrono::steady_clock::now() + 5s;
+    for (auto deadline = std::chrono::steady_clock::now() + wait_limit;
          (g.width != width || g.height != height) && std::chrono::steady_clock::now() < deadline;
          g = geometry())
       std::this_thread::sleep_for(100ms);
@@ -89,7 +92,7 @@ class GtkWindowTest : public ::testing::Test {
   }
 
   json page_call_result() {
-    auto report = server_.wait_for_report("call", 90s);
+    auto report = server_.wait_for_report("call");
     EXPECT_TRUE(report) << probe_->standard_output() << probe_->standard_error();
     return report ? json::parse(*report) : json();
   }
@@ -134,14 +137,13 @@ TEST_F(GtkWindowTest, RefusesToShrinkBelowItsMinimumSize) {
 TEST_F(GtkWindowTest, ShowsThePageFromTheLoopbackServer) {
   start_bridge_page();
   page_call_result();  // the page has run its script
-  std::this_thread::sleep_for(500ms);  // and painted
   Geometry g = geometry();
-  std::string shot = std::string(VELMORA_GTK_TEST_OUTPUT) + "/gtk_page_screenshot.png";
-  tool("import", {"-window", "root", shot});
-  std::string centre = "%[pixel:p{" + std::to_string(g.x + g.width / 2) + "," +
-                       std::to_string(g.y + g.height / 2) + "}]";
-  // The page's background, #1e90ff.
-  EXPECT_EQ(tool("convert", {shot, "-format", centre, "info:"}), "srgb(30,144,255)");
+  const std::filesystem::path shot = std::filesystem::path(VELMORA_GTK_TEST_OUTPUT) / "gtk_page_screenshot.png";
+  // The page's background, #1e90ff, once the screen shows the page.
+  const Rgb page{30, 144, 255};
+  auto centre = [&](const std::filesystem::path& seen) { return pixel_at(display_, seen, g.x + g.width / 2, g.y + g.height / 2); };
+  wait_for_screen(display_, shot, [&](const std::filesystem::path& seen) { return centre(seen) == page; });
+  EXPECT_EQ(centre(shot), page);
 }
 
 TEST_F(GtkWindowTest, SchemeCallReachesTheHandlerWithThePageOrigin) {
@@ -189,9 +191,10 @@ TEST_F(GtkWindowTest, KeyPressHookSeesKeysBeforeThePage) {
   page_call_result();
   tool("xdotool", {"windowactivate", "--sync", window_});
   tool("xdotool", {"key", "--delay", "100", "x", "y"});
-  EXPECT_TRUE(server_.wait_for_report("key-y", 10s));
-  std::this_thread::sleep_for(500ms);
-  EXPECT_FALSE(server_.has_report("key-x"));
+  // The page reports every key it has seen: "x", had it come, came before.
+  auto seen = server_.wait_for_report("key-y");
+  ASSERT_TRUE(seen) << probe_->standard_error();
+  EXPECT_EQ(json::parse(*seen), json({"y"}));
   EXPECT_THAT(probe_->standard_output(), HasSubstr("hook swallowed x in main"));
 }
 
@@ -205,7 +208,7 @@ TEST_F(GtkWindowTest, CloseRequestEndsTheProcessWithCodeZero) {
   EXPECT_TRUE(std::filesystem::is_directory(data / "data"));
   EXPECT_TRUE(std::filesystem::is_directory(data / "cache"));
   tool("wmctrl", {"-i", "-c", window_});
-  EXPECT_EQ(probe_->wait(60s), 0) << probe_->standard_error();
+  EXPECT_EQ(probe_->wait(wait_limit), 0) << probe_->standard_error();
   std::string out = probe_->standard_output();
   auto closing = out.find("window main close-requested");
   auto destroyed = out.find("window main destroyed");
@@ -220,11 +223,11 @@ TEST_F(GtkWindowTest, FailureWhileAMenuClickIsHandledEndsTheProcessWith101Once) 
   for (auto [kind, message] : {std::pair{"fatal", "probe failure in the menu handler"},
                                std::pair{"exception", "probe exception in the menu handler"}}) {
     start_probe({"fail-in-menu", kind});
-    ASSERT_TRUE(probe_->wait_for_output("menu shown", 90s)) << probe_->standard_error();
+    ASSERT_TRUE(probe_->wait_for_output("menu shown", wait_limit)) << probe_->standard_error();
     // F10 selects the bar's one item, Return activates it.
     tool("xdotool", {"windowfocus", "--sync", window_});
     tool("xdotool", {"key", "F10", "Return"});
-    EXPECT_EQ(probe_->wait(90s), 101) << kind << ": " << probe_->standard_output() << probe_->standard_error();
+    EXPECT_EQ(probe_->wait(wait_limit), 101) << kind << ": " << probe_->standard_output() << probe_->standard_error();
     EXPECT_THAT(probe_->standard_output(), HasSubstr("menu handler failing"));
     EXPECT_EQ(count_of(probe_->standard_error(), message), 1) << probe_->standard_error();
     EXPECT_THAT(probe_->standard_output(), Not(HasSubstr("exit 0")));
@@ -233,7 +236,7 @@ TEST_F(GtkWindowTest, FailureWhileAMenuClickIsHandledEndsTheProcessWith101Once) 
 
 TEST_F(GtkWindowTest, AssetSchemeServesThePageWithItsOwnOrigin) {
   start_probe({"asset-page"});
-  ASSERT_TRUE(probe_->wait_for_output("request ", 90s)) << probe_->standard_error();
+  ASSERT_TRUE(probe_->wait_for_output("request ", wait_limit)) << probe_->standard_error();
   std::vector<json> requests = requests_seen(probe_->standard_output());
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0]["path"], "asset-call");

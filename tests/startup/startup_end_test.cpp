@@ -22,6 +22,7 @@
 #include "velmora/test_support/child_process.hpp"
 #include "velmora/test_support/webview/background_process.hpp"
 #include "velmora/test_support/webview/virtual_display.hpp"
+#include "velmora/test_support/webview/wait_limit.hpp"
 
 namespace {
 
@@ -110,15 +111,16 @@ class StartupOnDisplay : public ::testing::Test {
     run.title = display_.run_tool("xdotool", {"getwindowname", window}).standard_output;
     run.size = wait_for_size(window, "1200x800");
     display_.run_tool("wmctrl", {"-i", "-c", window});
-    run.exit_code = probe->wait(60s);
+    run.exit_code = probe->wait(wait_limit);
     run.standard_error = probe->standard_error();
     return run;
   }
 
-  // The window's inner size as "WxH", once it is `wanted` or after 10 s.
+  // The window's inner size as "WxH", once it is `wanted` or after the wait
+  // limit.
   std::string wait_for_size(const std::string& window, const std::string& wanted) {
     std::string size;
-    for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
+    for (auto deadline = std::chrono::steady_clock::now() + wait_limit; std::chrono::steady_clock::now() < deadline;
          std::this_thread::sleep_for(100ms)) {
       std::smatch m;
       std::string info = display_.run_tool("xwininfo", {"-id", window}).standard_output;

@@ -17,6 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace velmora::test_support::webview;
 using nlohmann::json;
+using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 
@@ -52,7 +53,7 @@ void expect_the_shells_answers(const json& results) {
 TEST_F(AppBridgeTest, FrontEndCallsGetTheAnswersOfTheShell) {
   start(pages("bridge"));
   json results = report("results");
-  EXPECT_EQ(results["origin"], "http://127.0.0.1:" + std::to_string(VELMORA_LOOPBACK_PORT));
+  EXPECT_EQ(results["origin"], "http://127.0.0.1:" + std::to_string(front_end_->port()));
   expect_the_shells_answers(results);
   // The 58,000-deep text, refused alike by both roads, and the program goes on.
   const std::string too_deep = "500 request body is nested too deeply";
@@ -138,9 +139,7 @@ struct BodyContext {
 // wrong one: the program keeps running through all of them.
 TEST_F(AppBridgeTest, NoRequestBodyEndsTheProgram) {
   PageServer remote(scratch());
-  const std::string addresses = "const frontAddress = \"http://127.0.0.1:" + std::to_string(VELMORA_LOOPBACK_PORT) +
-                                "/\";\nconst remoteAddress = \"" + remote.url("bodies/") + "\";\n";
-  start(pages_with("bodies", "addresses.js", addresses));
+  start(pages_with("bodies", "addresses.js", "const remoteAddress = \"" + remote.url("bodies/") + "\";\n"));
   const json front = report("front");
   const json far = report("remote", &remote);
   EXPECT_EQ(report("back"), ok("1.0.0"));
@@ -176,7 +175,16 @@ TEST_F(AppBridgeTest, SinglePressOnADragRegionIsRefusedAndTheWindowStays) {
   EXPECT_EQ(report("rejection"), "Command plugin:window|start_dragging not allowed by ACL");
   tool("xdotool", {"mousemove", "--sync", std::to_string(before.x + 500), std::to_string(before.y + 400)});
   tool("xdotool", {"mouseup", "1"});
-  std::this_thread::sleep_for(500ms);
+  // A move is the window manager's, and it handles the pointer's motion
+  // before any later request: once it has carried out one, a window that
+  // was moving would have followed the pointer already.
+  tool("wmctrl", {"-i", "-r", window_, "-b", "add,above"});
+  std::string state;
+  for (auto deadline = std::chrono::steady_clock::now() + wait_limit;
+       (state = tool("xprop", {"-id", window_, "_NET_WM_STATE"})).find("_NET_WM_STATE_ABOVE") == std::string::npos &&
+       std::chrono::steady_clock::now() < deadline;)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_THAT(state, HasSubstr("_NET_WM_STATE_ABOVE"));
   EXPECT_EQ(geometry(), before);
 }
 

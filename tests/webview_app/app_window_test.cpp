@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "loopback_app.hpp"
 #include "velmora/definition/window_icon.hpp"
+#include "velmora/test_support/webview/screen.hpp"
 
 namespace {
 
@@ -72,26 +73,27 @@ TEST_F(AppWindowTest, RefusesToShrinkBelowItsMinimumSize) {
 TEST_F(AppWindowTest, ShowsTheFrontEndPageInsideTheWholeWindow) {
   start(pages("solid"));
   report("painted");
-  std::this_thread::sleep_for(500ms);
   WindowGeometry g = wait_for_size(1200, 800);
-  const std::string shot = std::string(VELMORA_APP_TEST_OUTPUT) + "/app_window_screenshot.png";
-  tool("import", {"-window", "root", shot});
+  const std::filesystem::path shot = std::filesystem::path(VELMORA_APP_TEST_OUTPUT) / "app_window_screenshot.png";
   // The page's background, #2e8b57, at the centre and just inside each corner:
   // the shell draws nothing of its own inside the frame.
+  const Rgb page{46, 139, 87};
   const std::pair<int, int> points[] = {{g.x + g.width / 2, g.y + g.height / 2},
                                         {g.x + 2, g.y + 2},
                                         {g.x + g.width - 3, g.y + g.height - 3}};
-  for (auto [x, y] : points) {
-    const std::string pixel = "%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}]";
-    EXPECT_EQ(tool("convert", {shot, "-format", pixel, "info:"}), "srgb(46,139,87)") << x << "," << y;
-  }
+  wait_for_screen(display_, shot, [&](const std::filesystem::path& seen) {
+    for (auto [x, y] : points)
+      if (pixel_at(display_, seen, x, y) != page) return false;
+    return true;
+  });
+  for (auto [x, y] : points) EXPECT_EQ(pixel_at(display_, shot, x, y), page) << x << "," << y;
 }
 
 TEST_F(AppWindowTest, ClosingTheWindowEndsTheProgramWithZero) {
   start(pages("solid"));
   report("painted");
   tool("wmctrl", {"-i", "-c", window_});
-  EXPECT_EQ(program_->wait(60s), 0) << program_->standard_error();
+  EXPECT_EQ(program_->wait(wait_limit), 0) << program_->standard_error();
 }
 
 }  // namespace

@@ -29,8 +29,10 @@ std::filesystem::path LoopbackAppTest::pages(const std::string& name) {
 }
 
 void LoopbackAppTest::start(const std::filesystem::path& folder) {
-  front_end_ = std::make_unique<PageServer>(folder, VELMORA_LOOPBACK_PORT);
+  front_end_ = std::make_unique<PageServer>(folder);
   auto environment = display_.environment();
+  // The test build of the program opens the address given here.
+  environment.emplace_back("VELMORA_TEST_FRONT_END_URL", front_end_->url(""));
   // Browsing data and cache of this run only: no page of another test is
   // ever served from the cache under the same address.
   environment.emplace_back("XDG_DATA_HOME", scratch_.string());
@@ -67,7 +69,7 @@ WindowGeometry LoopbackAppTest::geometry() {
 
 WindowGeometry LoopbackAppTest::wait_for_size(int width, int height) {
   WindowGeometry g = geometry();
-  for (auto deadline = std::chrono::steady_clock::now() + 10s;
+  for (auto deadline = std::chrono::steady_clock::now() + wait_limit;
        (g.width != width || g.height != height) && std::chrono::steady_clock::now() < deadline;
        g = geometry())
     std::this_thread::sleep_for(100ms);
@@ -75,7 +77,7 @@ WindowGeometry LoopbackAppTest::wait_for_size(int width, int height) {
 }
 
 nlohmann::json LoopbackAppTest::report(const std::string& name, PageServer* server) {
-  auto body = (server ? server : front_end_.get())->wait_for_report(name, 90s);
+  auto body = (server ? server : front_end_.get())->wait_for_report(name);
   EXPECT_TRUE(body) << "no report " << name << "\n" << program_->standard_error();
   if (!body) return nlohmann::json();
   auto value = nlohmann::json::parse(*body, nullptr, /*allow_exceptions=*/false);

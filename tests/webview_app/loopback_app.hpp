@@ -1,7 +1,7 @@
 #pragma once
 // The real program on a display of the test's own, its front end served by
-// a page server on the loopback port the program was built to open, and its
-// browsing data in a folder of the test's own.
+// a page server of the test's own on a free loopback port, and its browsing
+// data in a folder of the test's own.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "velmora/test_support/webview/background_process.hpp"
 #include "velmora/test_support/webview/page_server.hpp"
 #include "velmora/test_support/webview/virtual_display.hpp"
+#include "velmora/test_support/webview/wait_limit.hpp"
 
 namespace velmora::test_support::webview {
 
@@ -48,7 +49,8 @@ class LoopbackAppTest : public ::testing::Test {
   // Runs an X tool on the display; a failing tool fails the test.
   std::string tool(const std::string& program, std::vector<std::string> arguments);
   WindowGeometry geometry();
-  // The geometry once its size is `width`x`height`, or the last seen after 10 s.
+  // The geometry once its size is `width`x`height`, or the last seen after
+  // the wait limit.
   WindowGeometry wait_for_size(int width, int height);
 
   // The report a page sent to `server` (the front end by default), as JSON.

@@ -1,27 +1,30 @@
 // Events and menus as the front end and the user meet them: the page
 // listens and emits through the event group; a menu bar the page built is
 // clicked and its accelerators typed with the X tools, and looked at in
-// screenshots.
+// screenshots until they show what is expected.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "loopback_app.hpp"
+#include "velmora/test_support/webview/screen.hpp"
 
 namespace {
 
-using namespace std::chrono_literals;
 using namespace velmora::test_support::webview;
 using nlohmann::json;
 
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
+// A point of the window, and whether it shows the page there or something
+// drawn over it (the bar, an open menu).
+struct Look {
+  int x, y;
+  bool page;
 };
 
 class WebviewMenuTest : public LoopbackAppTest {
@@ -30,37 +33,31 @@ class WebviewMenuTest : public LoopbackAppTest {
     return std::filesystem::path(VELMORA_MENU_TEST_PAGES) / name;
   }
 
-  // A screenshot of the window, or of the whole screen for popups (their
-  // windows are the toolkit's own), kept for a person to look at.
-  std::filesystem::path screenshot(const std::string& name, bool whole_screen = false) {
-    const auto path = std::filesystem::path(VELMORA_MENU_TEST_OUTPUT) / (name + ".png");
-    tool("import", {"-window", whole_screen ? std::string("root") : window_, path.string()});
-    return path;
-  }
-
-  Rgb pixel(const std::filesystem::path& image, int x, int y) {
-    const std::string text =
-        tool("convert", {image.string(), "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y), "txt:-"});
-    std::smatch m;
-    if (!std::regex_search(text, m, std::regex(R"(\((\d+),(\d+),(\d+))"))) return {-1, -1, -1};
-    return {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
-  }
-
   // The page's background, #2e8b57.
   static bool is_page(const Rgb& c) { return std::abs(c.r - 0x2e) < 8 && std::abs(c.g - 0x8b) < 8 && std::abs(c.b - 0x57) < 8; }
 
+  // Whether the screen came to show every look, in screenshots of the whole
+  // screen (menus are windows of the toolkit's own); the last one stays as
+  // `name`.png for a person to look at.
+  bool shows(const std::string& name, std::vector<Look> looks) {
+    const WindowGeometry g = geometry();
+    return wait_for_screen(display_, std::filesystem::path(VELMORA_MENU_TEST_OUTPUT) / (name + ".png"),
+                           [&](const std::filesystem::path& shot) {
+                             for (const Look& l : looks)
+                               if (is_page(pixel_at(display_, shot, g.x + l.x, g.y + l.y)) != l.page) return false;
+                             return true;
+                           });
+  }
+
   void click(int x, int y) {
-    tool("xdotool", {"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
-    std::this_thread::sleep_for(200ms);
+    tool("xdotool", {"mousemove", "--sync", "--window", window_, std::to_string(x), std::to_string(y)});
     tool("xdotool", {"click", "1"});
-    std::this_thread::sleep_for(500ms);
   }
 
   // Typed into the focused window, as a person types.
   void key(const std::string& keys) {
     tool("xdotool", {"windowfocus", "--sync", window_});
     tool("xdotool", {"key", keys});
-    std::this_thread::sleep_for(300ms);
   }
 };
 
@@ -99,14 +96,11 @@ TEST_F(WebviewMenuTest, AWindowMenuBarIsShownClickedAndTypedAt) {
   EXPECT_EQ(built["found"]["value"]["kind"], "Check");
 
   // The bar sits above the page: grey at the top, the page's green below.
-  std::this_thread::sleep_for(1s);
-  const auto bar = screenshot("menu-bar");
-  EXPECT_FALSE(is_page(pixel(bar, 200, 8)));
-  EXPECT_TRUE(is_page(pixel(bar, 200, 200)));
+  EXPECT_TRUE(shows("menu-bar", {{200, 8, false}, {200, 200, true}}));
 
-  // A click on File, then on Save.
+  // A click on File, then on Save once the menu is open over the page.
   click(25, 12);
-  screenshot("menu-file-open", true);
+  ASSERT_TRUE(shows("menu-file-open", {{40, 42, false}}));
   click(40, 42);
   EXPECT_EQ(report("activated-1"), "save");
 
@@ -132,15 +126,17 @@ TEST_F(WebviewMenuTest, APopupShowsTheMenuAndACheckItemTurnsOver) {
   click(600, 400);
   key("p");
   EXPECT_EQ(report("popped"), ok(nullptr));
-  std::this_thread::sleep_for(1s);
-  const auto geometry_now = geometry();
-  const auto shot = screenshot("menu-popup", true);
-  // The popup's first item lies just right of and below the point asked for.
-  EXPECT_FALSE(is_page(pixel(shot, geometry_now.x + 330, geometry_now.y + 30 + 200 + 10)));
+  // The popup's first item lies just right of and below the point asked
+  // for (the page's 300,200, below the bar); it holds the pointer until it
+  // is gone again.
+  const Look popup_item{330, 30 + 200 + 10, false};
+  EXPECT_TRUE(shows("menu-popup", {popup_item}));
   key("Escape");
+  ASSERT_TRUE(shows("menu-popup-closed", {{popup_item.x, popup_item.y, true}}));
 
   // Autosave, the fourth item of File: checked at first, turned over by a click.
   click(25, 12);
+  ASSERT_TRUE(shows("menu-file-autosave", {{40, 91, false}}));
   click(40, 91);
   EXPECT_EQ(report("activated-1"), "autosave");
   click(600, 400);

@@ -8,13 +8,11 @@
 
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "loopback_app.hpp"
 
 namespace {
 
-using namespace std::chrono_literals;
 using namespace velmora::test_support::webview;
 using nlohmann::json;
 
@@ -28,7 +26,7 @@ class WebViewWindowTest : public LoopbackAppTest {
 
   // The first state the page reports, from now on, that `wanted` accepts.
   json wait_for_state(const std::function<bool(const json&)>& wanted) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + wait_limit;
     json last;
     while (std::chrono::steady_clock::now() < deadline) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -52,12 +50,13 @@ class WebViewWindowTest : public LoopbackAppTest {
     });
   }
 
-  void double_press_drag_region() {
-    // Presses closer together than the double-click time would count on as
-    // a third and fourth.
-    std::this_thread::sleep_for(600ms);
+  // A double press at a point of the drag region, `x` from the window's left.
+  // Presses count on as a third and fourth only where they land as close
+  // as a double click's two: press at points far apart, and each pair is a
+  // double press of its own however soon it follows the last.
+  void double_press_drag_region(int x) {
     const WindowGeometry g = geometry();
-    tool("xdotool", {"mousemove", "--sync", std::to_string(g.x + 400), std::to_string(g.y + 60)});
+    tool("xdotool", {"mousemove", "--sync", std::to_string(g.x + x), std::to_string(g.y + 60)});
     tool("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
   }
   void press_m() {
@@ -172,7 +171,7 @@ TEST_F(WebViewWindowTest, ResizingTheWindowChangesItsInnerSize) {
   ASSERT_EQ(results_["listen_resize"]["status"], "ok") << results_["listen_resize"];
   json heard;
   for (int n = 0; heard != json({{"width", 1000}, {"height", 700}}); ++n) {
-    auto body = front_end_->wait_for_report("resize-event-" + std::to_string(n), 20s);
+    auto body = front_end_->wait_for_report("resize-event-" + std::to_string(n));
     ASSERT_TRUE(body) << "last resize heard: " << heard;
     heard = json::parse(*body);
   }
@@ -184,9 +183,9 @@ TEST_F(WebViewWindowTest, DoublePressOnADragRegionAndTheToggleMaximiseAndRestore
   wait_for_restored();
 
   // Each wait fails the test when its state does not come.
-  double_press_drag_region();
+  double_press_drag_region(400);
   wait_for_maximized();
-  double_press_drag_region();
+  double_press_drag_region(700);
   wait_for_restored();
 
   press_m();

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Serves the files of one folder on 127.0.0.1 (on the port given second, else
-one the system picks) and records what pages report.
+"""Serves the files of one folder on 127.0.0.1, on a free port the system
+picks, and records what pages report.
 
 Prints "port N" once it listens, then one line per report that a page POSTs
 to /report/<name>: "report <name> <body as JSON text>".
@@ -8,6 +8,18 @@ to /report/<name>: "report <name> <body as JSON text>".
 import http.server
 import json
 import sys
+import threading
+
+# Reports come in on threads of their own: each line is written whole, so
+# that two never mix.
+output_lock = threading.Lock()
+
+
+def say(*words):
+    line = " ".join(str(w) for w in words) + "\n"
+    with output_lock:
+        sys.stdout.write(line)
+        sys.stdout.flush()
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -18,8 +30,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length).decode("utf-8", "replace")
         if self.path.startswith("/report/"):
-            name = self.path[len("/report/"):]
-            print("report", name, json.dumps(body), flush=True)
+            say("report", self.path[len("/report/"):], json.dumps(body))
         self.send_response(204)
         self.send_header("Access-Control-Allow-Origin", "*")
         self.end_headers()
@@ -35,7 +46,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-port = int(sys.argv[2]) if len(sys.argv) > 2 else 0
-server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
-print("port", server.server_address[1], flush=True)
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+say("port", server.server_address[1])
 server.serve_forever()

@@ -88,12 +88,18 @@ BackgroundProcess::~BackgroundProcess() {
 std::string BackgroundProcess::standard_output() const { return read_file(out_path_); }
 std::string BackgroundProcess::standard_error() const { return read_file(err_path_); }
 
+std::string BackgroundProcess::complete_lines() const {
+  std::string text = standard_output();
+  text.erase(text.rfind('\n') + 1);  // npos + 1 is 0: no line yet
+  return text;
+}
+
 bool BackgroundProcess::wait_for_output(const std::string& text, std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (standard_output().find(text) != std::string::npos) return true;
+    if (complete_lines().find(text) != std::string::npos) return true;
     if (wait(std::chrono::milliseconds(0)) || std::chrono::steady_clock::now() > deadline)
-      return standard_output().find(text) != std::string::npos;
+      return complete_lines().find(text) != std::string::npos;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }

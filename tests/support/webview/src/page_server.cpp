@@ -23,11 +23,10 @@ std::optional<std::string> find_report(const std::string& output, const std::str
 
 }  // namespace
 
-PageServer::PageServer(const std::filesystem::path& folder, int port) {
+PageServer::PageServer(const std::filesystem::path& folder) {
   process_ = std::make_unique<BackgroundProcess>(
-      "python3",
-      std::vector<std::string>{"-u", VELMORA_PAGE_SERVER_SCRIPT, folder.string(), std::to_string(port)});
-  if (!process_->wait_for_output("\n", std::chrono::seconds(20)))
+      "python3", std::vector<std::string>{"-u", VELMORA_PAGE_SERVER_SCRIPT, folder.string()});
+  if (!process_->wait_for_output("\n", wait_limit))
     throw std::runtime_error("the page server did not start: " + process_->standard_error());
   std::istringstream first(process_->standard_output());
   std::string word;
@@ -43,14 +42,14 @@ std::optional<std::string> PageServer::wait_for_report(const std::string& name,
                                                        std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (auto found = find_report(process_->standard_output(), name)) return found;
+    if (auto found = find_report(process_->complete_lines(), name)) return found;
     if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
 
 bool PageServer::has_report(const std::string& name) const {
-  return find_report(process_->standard_output(), name).has_value();
+  return find_report(process_->complete_lines(), name).has_value();
 }
 
 }  // namespace velmora::test_support::webview

@@ -17,19 +17,22 @@ std::string_view first_line(std::string_view text) { return text.substr(0, text.
 }  // namespace
 
 VirtualDisplay::VirtualDisplay() {
-  // Xvfb picks a free display itself and writes its number to fd 1, which
-  // is the background process's output file.
+  // Xvfb tries display numbers from 0 up and keeps the first whose listening
+  // socket it can bind: the bind is the claim, so servers starting together
+  // never share a number. It writes the number to fd 1, the background
+  // process's output file, once it accepts clients.
   server_ = std::make_unique<BackgroundProcess>(
       "Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1920x1080x24",
                                        "-nolisten", "tcp", "-noreset"});
-  if (!server_->wait_for_output("\n", 20s))
+  if (!server_->wait_for_output("\n", wait_limit))
     throw std::runtime_error("Xvfb did not start: " + server_->standard_error());
   const std::string output = server_->standard_output();
   name_ = ":";
   name_ += first_line(output);
 
+  // The manager names itself on the root window once it manages the screen.
   window_manager_ = start("openbox", {"--sm-disable"});
-  auto deadline = std::chrono::steady_clock::now() + 20s;
+  auto deadline = std::chrono::steady_clock::now() + wait_limit;
   while (run_tool("wmctrl", {"-m"}).exit_code != 0) {
     if (std::chrono::steady_clock::now() > deadline)
       throw std::runtime_error("the window manager did not start: " +
@@ -67,8 +70,7 @@ std::unique_ptr<BackgroundProcess> VirtualDisplay::start(const std::string& prog
 }
 
 std::string find_window_of(const VirtualDisplay& display, int pid) {
-  // Generous: a sanitizer build under parallel load starts slowly.
-  auto deadline = std::chrono::steady_clock::now() + 90s;
+  auto deadline = std::chrono::steady_clock::now() + wait_limit;
   while (std::chrono::steady_clock::now() < deadline) {
     auto found = display.run_tool("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(pid)});
     std::string id(first_line(found.standard_output));

@@ -22,8 +22,12 @@ class BackgroundProcess {
   int pid() const { return pid_; }
   std::string standard_output() const;
   std::string standard_error() const;
+  // Standard output up to its last line end: a line the process is still
+  // writing is left out.
+  std::string complete_lines() const;
 
-  // Waits until `text` appears on standard output; false on time-out or exit.
+  // Waits until `text` appears in the complete lines of standard output;
+  // false on time-out or exit.
   bool wait_for_output(const std::string& text, std::chrono::milliseconds timeout);
 
   // The exit code, or 128 + signal; empty when still running after `timeout`.

@@ -1,5 +1,6 @@
 #pragma once
-// The loopback page server: serves one folder on 127.0.0.1; pages report
+// The loopback page server: serves one folder on 127.0.0.1, on a free port
+// the system picks, so that runs side by side never meet; pages report
 // results by POSTing to "/report/<name>", and the test reads them here.
 
 #include <chrono>
@@ -9,20 +10,20 @@
 #include <string>
 
 #include "velmora/test_support/webview/background_process.hpp"
+#include "velmora/test_support/webview/wait_limit.hpp"
 
 namespace velmora::test_support::webview {
 
 class PageServer {
  public:
-  // Port 0 lets the system pick one.
-  explicit PageServer(const std::filesystem::path& folder, int port = 0);
+  explicit PageServer(const std::filesystem::path& folder);
 
   int port() const { return port_; }
   std::string url(const std::string& path) const;  // "http://127.0.0.1:N/" + path
 
   // The body of the first report named `name`; empty after `timeout`.
   std::optional<std::string> wait_for_report(const std::string& name,
-                                             std::chrono::milliseconds timeout);
+                                             std::chrono::milliseconds timeout = wait_limit);
   // Whether a report named `name` has arrived so far.
   bool has_report(const std::string& name) const;
 

@@ -1,7 +1,8 @@
 #pragma once
-// An X server of the test's own (Xvfb, 1920x1080x24, on a display number the
-// server picks itself, so tests run in parallel) with a window manager, which
-// enforces size limits and turns close requests into delete events.
+// An X server of the test's own (Xvfb, 1920x1080x24, on a free display
+// number the server picks itself, so that tests and whole runs side by side
+// never meet) with a window manager, which enforces size limits and turns
+// close requests into delete events.
 
 #include <chrono>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "velmora/test_support/child_process.hpp"
 #include "velmora/test_support/webview/background_process.hpp"
+#include "velmora/test_support/webview/wait_limit.hpp"
 
 namespace velmora::test_support::webview {
 
@@ -26,7 +28,7 @@ class VirtualDisplay {
 
   // Runs an X tool (xdotool, xprop, ...) on this display to its end.
   ChildProcessResult run_tool(const std::string& program, std::vector<std::string> arguments,
-                              std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+                              std::chrono::milliseconds timeout = wait_limit) const;
 
   // Starts a program on this display in the background.
   std::unique_ptr<BackgroundProcess> start(const std::string& program,
@@ -38,7 +40,8 @@ class VirtualDisplay {
   std::string name_;
 };
 
-// The first visible top-level window of process `pid`; empty after 90 s.
+// The first visible top-level window of process `pid`; empty after the wait
+// limit.
 std::string find_window_of(const VirtualDisplay& display, int pid);
 
 }  // namespace velmora::test_support::webview
