@@ -1,0 +1,58 @@
+"""Memory and processor time of a program together with its descendants
+(the web view's own processes), read from /proc."""
+import os
+
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def _stat_fields(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        text = f.read()
+    # The command name may hold blanks and parentheses: fields follow the last ")".
+    return text[text.rindex(")") + 2:].split()
+
+
+def tree(root):
+    """The root's pid and those of all its living descendants."""
+    children = {}
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            parent = int(_stat_fields(name)[1])
+        except (OSError, ValueError):
+            continue
+        children.setdefault(parent, []).append(int(name))
+    found, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        found.append(pid)
+        todo.extend(children.get(pid, []))
+    return found
+
+
+def memory(pids):
+    """Summed RSS and PSS in MiB, from smaps_rollup."""
+    total = {"Rss": 0, "Pss": 0}
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/smaps_rollup") as f:
+                for line in f:
+                    key, _, rest = line.partition(":")
+                    if key in total:
+                        total[key] += int(rest.split()[0])
+        except OSError:
+            continue
+    return total["Rss"] / 1024, total["Pss"] / 1024
+
+
+def processor_seconds(pids):
+    """User and system time spent so far, summed."""
+    ticks = 0
+    for pid in pids:
+        try:
+            fields = _stat_fields(pid)
+        except OSError:
+            continue
+        ticks += int(fields[11]) + int(fields[12])
+    return ticks / CLOCK_TICKS

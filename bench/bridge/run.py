@@ -1,0 +1,269 @@
+#!/usr/bin/env python3
+"""The bridge benchmark: the shell's loopback test build against the bare
+web-view window, both on the same bench page under one virtual display.
+Every round starts both, one after the other, reads their idle memory and
+processor time, then has each page take each measure by turns. Prints every
+figure as shell / bare: the ratios taken round by round (min, median, max),
+and the medians of the figures themselves.
+
+    run.py PROGRAMS_JSON [--rounds N]
+
+PROGRAMS_JSON is written by the build (bench/bridge/programs.json in the
+build folder); scripts/bench.sh builds and runs it all.
+"""
+import argparse
+import json
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_server import BenchServer  # noqa: E402
+import process_tree  # noqa: E402
+
+# How long the page rests after load before its memory is read, and how long
+# its processor time is watched after that.
+SETTLE_SECONDS = 3
+IDLE_CPU_SECONDS = 3
+# Generous: four other builds may share the machine.
+REPORT_TIMEOUT = 300
+
+# (key, what, unit, factor from the page's or the driver's figure to the unit)
+FIGURES = [
+    ("startup_load", "start-up to load event", "ms", 1),
+    ("startup_first_call", "start-up to first answered call", "ms", 1),
+    ("idle_rss", "idle memory, RSS", "MiB", 1),
+    ("idle_pss", "idle memory, PSS", "MiB", 1),
+    ("idle_cpu", "idle CPU", "% core", 1),
+    ("small_call", "small call, scheme road", "µs", 1000),
+    ("message_small_call", "small call, message road", "µs", 1000),
+    ("burst", "1,000 concurrent calls", "ms", 1),
+    ("json_up_back", "1 MiB JSON up and back", "ms", 1),
+    ("json_up", "1 MiB JSON up only", "ms", 1),
+    ("message_json_up_back", "1 MiB JSON, message road", "ms", 1),
+    ("bytes_up", "1 MiB bytes up", "ms", 1),
+    ("bytes_down", "1 MiB bytes down", "ms", 1),
+]
+
+
+# The page's orders in turn: each road's measures, after the page has made
+# what they send.
+ORDERS = ["prepare", "small_call", "burst", "json_up_back", "json_up", "bytes_up", "bytes_down",
+          "message road", "prepare", "message_small_call", "message_json_up_back"]
+
+
+def shell_environment(front_end_url):
+    # The shell's test build opens the loopback front end it was built with,
+    # on the port the server listens on.
+    return {}
+
+
+def display_environment(display):
+    env = {
+        "DISPLAY": display,
+        "WEBKIT_DISABLE_COMPOSITING_MODE": "1",
+        "LIBGL_ALWAYS_SOFTWARE": "1",
+        "GDK_BACKEND": "x11",
+        "NO_AT_BRIDGE": "1",
+    }
+    if os.geteuid() == 0:
+        # The web process sandbox cannot run as root.
+        env["WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"] = "1"
+    return env
+
+
+class VirtualDisplay:
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "3840x1080x24", "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=[write_end], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            self.close()
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+
+class Program:
+    """One program on the bench page, with browsing data and caches of its own."""
+
+    def __init__(self, kind, programs, server, display):
+        self.kind = kind
+        self.server = server
+        self.scratch = tempfile.mkdtemp(prefix=f"bridge-bench-{kind}-")
+        env = dict(os.environ)
+        env.update(display_environment(display))
+        for name in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"):
+            env[name] = os.path.join(self.scratch, name.lower())
+        if kind == "shell":
+            command = [programs["shell"]]
+            env.update(shell_environment(server.address))
+        else:
+            command = [programs["bare"], server.address + "?program=bare"]
+        server.forget(kind)
+        self.errors = open(os.path.join(self.scratch, "stderr"), "w+")
+        self.started_at = time.time()
+        self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=self.errors)
+        self.descendants = []
+
+    def report(self, name):
+        try:
+            return json.loads(self.server.report(self.kind, name, REPORT_TIMEOUT))
+        except Exception as failure:
+            self.errors.seek(0)
+            raise RuntimeError(f"{self.kind}: {failure}\n{self.errors.read()[-4000:]}") from failure
+
+    def start_up(self):
+        """Waits for the page to start; the start-up figures in ms."""
+        started = self.report("started")
+        self.descendants = process_tree.tree(self.process.pid)[1:]
+        return {
+            "startup_load": started["loadAt"] - self.started_at * 1000,
+            "startup_first_call": started["firstCallAt"] - self.started_at * 1000,
+        }
+
+    def order(self, what):
+        """Has the page do `what` and returns its answer."""
+        self.server.order(self.kind, what)
+        return self.report(what)
+
+    def pids(self):
+        return process_tree.tree(self.process.pid)
+
+    def stop(self):
+        self.descendants = list(set(self.descendants) | set(self.pids()[1:]))
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(timeout=10)
+        # The web view's processes end with their program; any that lingers
+        # is ended by its id.
+        deadline = time.monotonic() + 10
+        for pid in self.descendants:
+            while os.path.exists(f"/proc/{pid}") and time.monotonic() < deadline:
+                time.sleep(0.05)
+            if os.path.exists(f"/proc/{pid}"):
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        self.errors.close()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+
+def run_round(number, programs, server, display):
+    """Both programs at once, each measure taken by one and then by the
+    other, so that a change in the machine's load falls on both. Which goes
+    first turns with every measure and every round."""
+    first = ("shell", "bare") if number % 2 == 0 else ("bare", "shell")
+    turns = lambda index: first if index % 2 == 0 else first[::-1]
+    running = {}
+    figures = {"shell": {}, "bare": {}}
+    try:
+        # One start-up at a time: the other program is not there yet or idle.
+        for kind in first:
+            running[kind] = Program(kind, programs, server, display)
+            figures[kind].update(running[kind].start_up())
+        time.sleep(SETTLE_SECONDS)
+        pids = {kind: program.pids() for kind, program in running.items()}
+        before = {}
+        for kind in first:
+            figures[kind]["idle_rss"], figures[kind]["idle_pss"] = process_tree.memory(pids[kind])
+            before[kind] = process_tree.processor_seconds(pids[kind])
+        time.sleep(IDLE_CPU_SECONDS)
+        for kind in first:
+            spent = process_tree.processor_seconds(pids[kind]) - before[kind]
+            figures[kind]["idle_cpu"] = 100 * spent / IDLE_CPU_SECONDS
+        for index, what in enumerate(ORDERS):
+            for kind in turns(index):
+                if what == "message road":
+                    server.order(kind, what)  # the page leaves: nothing to wait for
+                else:
+                    answer = running[kind].order(what)
+                    if what != "prepare":
+                        figures[kind][what] = answer
+    finally:
+        for program in running.values():
+            program.stop()
+    return figures
+
+
+def warm_up(programs, server, display):
+    """Starts each program once, untimed, so that neither meets a cold file
+    cache in its first round."""
+    for kind in ("shell", "bare"):
+        program = Program(kind, programs, server, display)
+        try:
+            program.start_up()
+        finally:
+            program.stop()
+
+
+def figure(value):
+    return f"{value:10.0f}" if value >= 100 else f"{value:10.1f}" if value >= 10 else f"{value:10.2f}"
+
+
+def table(rounds, load_before, load_after):
+    lines = [
+        f"bridge benchmark: shell / bare window, {len(rounds)} rounds, ratios taken round by round",
+        f"load average before {load_before[0]:.2f} {load_before[1]:.2f} {load_before[2]:.2f}, "
+        f"after {load_after[0]:.2f} {load_after[1]:.2f} {load_after[2]:.2f} ({os.cpu_count()} processors)",
+        "",
+        f"{'measure':34} {'min':>6} {'median':>6} {'max':>6}   {'shell':>10} {'bare':>10}  unit",
+    ]
+    for key, what, unit, factor in FIGURES:
+        shell = [r["shell"][key] * factor for r in rounds]
+        bare = [r["bare"][key] * factor for r in rounds]
+        ratios = sorted(s / b for s, b in zip(shell, bare) if b > 0)
+        if ratios:
+            spread = f"{ratios[0]:6.2f} {statistics.median(ratios):6.2f} {ratios[-1]:6.2f}"
+        else:
+            spread = f"{'-':>6} {'-':>6} {'-':>6}"
+        lines.append(f"{what:34} {spread}   {figure(statistics.median(shell))} {figure(statistics.median(bare))}  {unit}")
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("programs", help="programs.json from the benchmark build")
+    parser.add_argument("--rounds", type=int, default=8, help="rounds, each running both programs (default 8)")
+    options = parser.parse_args()
+    if options.rounds < 1:
+        parser.error("--rounds must be 1 or more")
+    with open(options.programs) as f:
+        programs = json.load(f)
+
+    load_before = os.getloadavg()
+    display = VirtualDisplay()
+    server = BenchServer(programs["page"], programs["loopback_port"])
+    rounds = []
+    try:
+        warm_up(programs, server, display.name)
+        for number in range(options.rounds):
+            rounds.append(run_round(number, programs, server, display.name))
+            print(f"round {number + 1}/{options.rounds} done", file=sys.stderr, flush=True)
+    finally:
+        server.close()
+        display.close()
+    print(table(rounds, load_before, os.getloadavg()))
+
+
+if __name__ == "__main__":
+    main()
