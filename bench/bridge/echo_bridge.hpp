@@ -1,15 +1,31 @@
 #pragma once
-// The two roads of the bare window, each answering with no work between the
-// web view and the reply.
+// The two roads of the bare window. Each call names the answer it wants, and
+// the answer comes with no work between the web view and the reply.
 
 #include <webkit2/webkit2.h>
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 namespace bridge_bench {
 
-// The scheme the page POSTs to: bench://localhost/<what>.
+// The scheme the page POSTs to: bench://localhost/<answer>.
 inline constexpr const char* echo_scheme = "bench";
-// window.webkit.messageHandlers.<name>.postMessage(text) → Promise of text.
+// window.webkit.messageHandlers.<name>.postMessage("<answer>\n<body>") →
+// Promise of the answer's text.
 inline constexpr const char* echo_message_handler = "bench";
+
+// "echo": the call's own body; "null": JSON null; "text-N": a JSON string of
+// N bytes, quotes included, of the same size as the shell's answer to
+// a call; "bytes-N": N zero bytes.
+struct Answer {
+  enum Kind { echo, null, text, bytes, unknown } kind = unknown;
+  std::size_t size = 0;
+};
+Answer read_answer(std::string_view name);
+// The JSON text of a null or text answer.
+std::string json_answer(const Answer& answer);
 
 void register_echo_scheme(WebKitWebContext* context);
 void register_echo_messages(WebKitUserContentManager* content);

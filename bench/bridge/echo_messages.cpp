@@ -1,9 +1,10 @@
-// The message road: a handler with reply that reads the page's text and
-// answers the same text through WebKit's own reply to the message.
+// The message road: a handler with reply that reads the page's text,
+// "<answer>\n<body>", and answers through WebKit's own reply to the message.
 
 #include <glib.h>
 
 #include <string>
+#include <string_view>
 
 #include "echo_bridge.hpp"
 
@@ -18,10 +19,19 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   // Out of the script engine and back in, as any host that looks at the
   // message must.
   char* text = jsc_value_to_string(value);
-  JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), text);
+  const std::string_view message(text);
+  const auto end_of_name = message.find('\n');
+  const Answer wanted = read_answer(message.substr(0, end_of_name));
+  if (end_of_name == std::string_view::npos || wanted.kind == Answer::unknown || wanted.kind == Answer::bytes) {
+    webkit_script_message_reply_return_error_message(reply, "no such answer");
+  } else {
+    const std::string made = wanted.kind == Answer::echo ? std::string() : json_answer(wanted);
+    const char* answer_text = wanted.kind == Answer::echo ? text + end_of_name + 1 : made.c_str();
+    JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), answer_text);
+    webkit_script_message_reply_return_value(reply, answer);
+    g_object_unref(answer);
+  }
   g_free(text);
-  webkit_script_message_reply_return_value(reply, answer);
-  g_object_unref(answer);
   return TRUE;
 }
 

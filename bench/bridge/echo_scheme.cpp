@@ -1,11 +1,6 @@
 // The scheme road: answers each POST as the shell's bridge answers a call
-// (status, content type and the same kind of headers) with no work between.
-// The path says what to answer: "echo" the body itself, "null" the JSON null,
-// "bytes" as many zero bytes as the body's number.
-
-#include <cstdlib>
-#include <string>
-#include <string_view>
+// (status, content type and the same kind of headers) with what its path
+// names.
 
 #include "echo_bridge.hpp"
 
@@ -56,14 +51,6 @@ void answer_text(WebKitURISchemeRequest* request, guint status, const char* cont
   g_bytes_unref(body);
 }
 
-GBytes* zero_bytes(GBytes* count_text) {
-  gsize size = 0;
-  const auto* text = static_cast<const char*>(g_bytes_get_data(count_text, &size));
-  const std::string digits(text != nullptr ? text : "", size);
-  const auto count = static_cast<gsize>(std::strtoull(digits.c_str(), nullptr, 10));
-  return g_bytes_new_take(g_malloc0(count), count);
-}
-
 void on_request(WebKitURISchemeRequest* request, gpointer) {
   const std::string_view method = webkit_uri_scheme_request_get_http_method(request);
   if (method == "OPTIONS") {
@@ -80,14 +67,15 @@ void on_request(WebKitURISchemeRequest* request, gpointer) {
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
   const char* type = headers != nullptr ? soup_message_headers_get_one(headers, "Content-Type") : nullptr;
   GBytes* body = read_body(request);
-  if (what == "echo") {
+  const Answer wanted = read_answer(what);
+  if (wanted.kind == Answer::echo) {
     answer(request, 200, type != nullptr ? type : "application/json", body, false);
-  } else if (what == "null") {
-    answer_text(request, 200, "application/json", "null");
-  } else if (what == "bytes") {
-    GBytes* bytes = zero_bytes(body);
-    answer(request, 200, "application/octet-stream", bytes, false);
-    g_bytes_unref(bytes);
+  } else if (wanted.kind == Answer::bytes) {
+    GBytes* zeros = g_bytes_new_take(g_malloc0(wanted.size), wanted.size);
+    answer(request, 200, "application/octet-stream", zeros, false);
+    g_bytes_unref(zeros);
+  } else if (wanted.kind != Answer::unknown) {
+    answer_text(request, 200, "application/json", json_answer(wanted));
   } else {
     answer_text(request, 404, "text/plain", "no such answer");
   }
