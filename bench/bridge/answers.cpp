@@ -1,4 +1,6 @@
 #include <charconv>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "echo_bridge.hpp"
@@ -26,11 +28,21 @@ Answer read_answer(std::string_view name) {
   return {};
 }
 
-std::string json_answer(const Answer& answer) {
-  if (answer.kind != Answer::text) return "null";
-  std::string text(answer.size, 'x');
-  text.front() = text.back() = '"';
-  return text;
+GBytes* made_answer(const Answer& answer) {
+  static std::map<std::pair<Answer::Kind, std::size_t>, GBytes*> made;
+  GBytes*& bytes = made[{answer.kind, answer.size}];
+  if (bytes == nullptr) {
+    if (answer.kind == Answer::bytes) {
+      bytes = g_bytes_new_take(g_malloc0(answer.size), answer.size);
+    } else if (answer.kind == Answer::text) {
+      std::string text(answer.size, 'x');
+      text.front() = text.back() = '"';
+      bytes = g_bytes_new(text.data(), text.size());
+    } else {
+      bytes = g_bytes_new_static("null", 4);
+    }
+  }
+  return g_bytes_ref(bytes);
 }
 
 }  // namespace bridge_bench

@@ -5,7 +5,6 @@
 #include <webkit2/webkit2.h>
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace bridge_bench {
@@ -24,8 +23,10 @@ struct Answer {
   std::size_t size = 0;
 };
 Answer read_answer(std::string_view name);
-// The JSON text of a null or text answer.
-std::string json_answer(const Answer& answer);
+// The bytes of a null, text or bytes answer, as a new reference. Each is made
+// once and kept, so that making answers stays out of the figures: on this
+// kind of machine every fresh page of memory is dear.
+GBytes* made_answer(const Answer& answer);
 
 void register_echo_scheme(WebKitWebContext* context);
 void register_echo_messages(WebKitUserContentManager* content);

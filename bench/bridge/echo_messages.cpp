@@ -25,9 +25,15 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   if (end_of_name == std::string_view::npos || wanted.kind == Answer::unknown || wanted.kind == Answer::bytes) {
     webkit_script_message_reply_return_error_message(reply, "no such answer");
   } else {
-    const std::string made = wanted.kind == Answer::echo ? std::string() : json_answer(wanted);
-    const char* answer_text = wanted.kind == Answer::echo ? text + end_of_name + 1 : made.c_str();
-    JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), answer_text);
+    JSCContext* context = jsc_value_get_context(value);
+    JSCValue* answer = nullptr;
+    if (wanted.kind == Answer::echo) {
+      answer = jsc_value_new_string(context, text + end_of_name + 1);
+    } else {
+      GBytes* made = made_answer(wanted);
+      answer = jsc_value_new_string_from_bytes(context, made);
+      g_bytes_unref(made);
+    }
     webkit_script_message_reply_return_value(reply, answer);
     g_object_unref(answer);
   }

@@ -70,12 +70,11 @@ void on_request(WebKitURISchemeRequest* request, gpointer) {
   const Answer wanted = read_answer(what);
   if (wanted.kind == Answer::echo) {
     answer(request, 200, type != nullptr ? type : "application/json", body, false);
-  } else if (wanted.kind == Answer::bytes) {
-    GBytes* zeros = g_bytes_new_take(g_malloc0(wanted.size), wanted.size);
-    answer(request, 200, "application/octet-stream", zeros, false);
-    g_bytes_unref(zeros);
   } else if (wanted.kind != Answer::unknown) {
-    answer_text(request, 200, "application/json", json_answer(wanted));
+    GBytes* made = made_answer(wanted);
+    answer(request, 200, wanted.kind == Answer::bytes ? "application/octet-stream" : "application/json", made,
+           false);
+    g_bytes_unref(made);
   } else {
     answer_text(request, 404, "text/plain", "no such answer");
   }
