@@ -16,8 +16,8 @@ inline constexpr const char* echo_scheme = "bench";
 inline constexpr const char* echo_message_handler = "bench";
 
 // "echo": the call's own body; "null": JSON null; "text-N": a JSON string of
-// N bytes, quotes included, of the same size as the shell's answer to
-// a call; "bytes-N": N zero bytes.
+// N bytes, quotes included (the page asks for the size of the shell's answer
+// to the same call); "bytes-N": N zero bytes.
 struct Answer {
   enum Kind { echo, null, text, bytes, unknown } kind = unknown;
   std::size_t size = 0;

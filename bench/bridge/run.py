@@ -58,8 +58,8 @@ ORDERS = ["prepare", "small_call", "burst", "json_up_back", "json_up", "bytes_up
 
 
 def shell_environment(front_end_url):
-    # The shell's test build opens the loopback front end it was built with,
-    # on the port the server listens on.
+    # What the shell's test build is told of its front end: nothing, as it
+    # opens the loopback address it was built with, the port served here.
     return {}
 
 
