@@ -11,7 +11,7 @@ MESSAGE_ROAD_POLICY = "connect-src 'self'"
 
 
 class BenchServer:
-    def __init__(self, page, port):
+    def __init__(self, page):
         with open(page, "rb") as f:
             self._page = f.read()
         # Every order a program's page has had in this run, in turn: a page
@@ -20,7 +20,7 @@ class BenchServer:
         self._orders = {"shell": [], "bare": []}
         self._reports = {}
         self._changed = threading.Condition()
-        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), self._handler())
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), self._handler())
         self._server.daemon_threads = True
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()

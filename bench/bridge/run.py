@@ -58,9 +58,8 @@ ORDERS = ["prepare", "small_call", "burst", "json_up_back", "json_up", "bytes_up
 
 
 def shell_environment(front_end_url):
-    # What the shell's test build is told of its front end: nothing, as it
-    # opens the loopback address it was built with, the port served here.
-    return {}
+    # The shell's test build opens the front end it is told of.
+    return {"VELMORA_TEST_FRONT_END_URL": front_end_url}
 
 
 def display_environment(display):
@@ -252,7 +251,7 @@ def main():
 
     load_before = os.getloadavg()
     display = VirtualDisplay()
-    server = BenchServer(programs["page"], programs["loopback_port"])
+    server = BenchServer(programs["page"])
     rounds = []
     try:
         warm_up(programs, server, display.name)
