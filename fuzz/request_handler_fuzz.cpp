@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool body_read = false;
   const auto answer = bridge.handler->handle(request, [&] {
     body_read = true;
-    return request.body;
+    return IpcBodyReader::result_type(request.body);
   });
   require(!body_read || (request.method == "POST" && request.header(invoke_key_header) == test_invoke_key),
           "the body is read only once the method and the key have passed");

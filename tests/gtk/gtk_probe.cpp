@@ -86,7 +86,12 @@ IpcHandler probe_handler(bool refuse_first) {
                           {"Access-Control-Allow-Headers", "*"}};
       return response;
     }
-    const std::vector<std::uint8_t> bytes = read_body();
+    const auto body = read_body();
+    if (!body) {
+      say("unread " + body.error());
+      return std::nullopt;
+    }
+    const std::vector<std::uint8_t>& bytes = *body;
     say("request " + describe(request, bytes).dump());
     if (refuse_first && !refused) {
       refused = true;

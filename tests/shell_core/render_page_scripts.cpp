@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
                   write(folder / "event.js", wrap_page_script(event_page_script())) &&
                   write(folder / "drag_region.js", wrap_page_script(drag_region_script())) &&
                   write(folder / "channel_world.js", channel_world_script()) &&
-                  write(folder / "scheme_body.js", std::string(scheme_body_script()));
+                  write(folder / "scheme_body.js", scheme_body_script("0123456789abcdefghij"));
   return ok ? 0 : 1;
 }

@@ -176,7 +176,7 @@ TEST_F(RequestHandlerTest, PreflightNamesTheMethodsAndHeaders) {
   EXPECT_EQ(response_header(*response, "Access-Control-Allow-Methods"), "POST, OPTIONS");
   const auto allowed = response_header(*response, "Access-Control-Allow-Headers").value_or("");
   for (const char* name : {"Content-Type", "Casement-Callback", "Casement-Error", "Casement-Invoke-Key",
-                           "Casement-Channel-Id"})
+                           "Casement-Channel-Id", "Casement-Body-Guard"})
     EXPECT_NE(allowed.find(name), std::string::npos) << name;
 }
 
@@ -257,10 +257,19 @@ TEST_F(RequestHandlerTest, OnlyACallWhoseHeadPassedHasItsBodyRead) {
     int reads = 0;
     (void)handler->handle(head, [&] {
       ++reads;
-      return std::vector<std::uint8_t>{'{', '}'};
+      return IpcBodyReader::result_type(std::vector<std::uint8_t>{'{', '}'});
     });
     EXPECT_EQ(reads, c.read ? 1 : 0) << c.what;
   }
+}
+
+TEST_F(RequestHandlerTest, ABodyTheRoadWillNotReadIsAnsweredAsMalformed) {
+  const auto response = handler->handle(call("plugin:app|version"), [] {
+    return IpcBodyReader::result_type(std::unexpected("not this body"));
+  });
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->status, 500);
+  EXPECT_EQ(body_text(*response), "not this body");
 }
 
 TEST_F(RequestHandlerTest, DeeplyNestedBodiesAreMalformed) {

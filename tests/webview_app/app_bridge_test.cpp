@@ -120,13 +120,17 @@ TEST_F(AppBridgeTest, FrameOfAnotherOriginHoldingTheKeyReachesNothing) {
 }
 
 // The channel's answer for the key and none for a wrong key. A worker's
-// fetch cannot send a stream at all; a document's FormData holding a Blob
+// fetch cannot send a stream at all, and no page script marks what a worker
+// sends, so its body is never read; a document's FormData holding a Blob
 // WebKit cannot read into bytes, so it is not sent.
 std::string expected_answer(const std::string& row, bool worker) {
+  const bool keyed = row.ends_with(" with key");
   if (worker && row.find(" stream ") != std::string::npos) return "refused NotSupportedError";
-  if (!worker && (row.starts_with("fetch form_blob") || row.starts_with("request form_blob")))
+  if (!worker && row.find(" form_blob ") != std::string::npos && !row.starts_with("xhr "))
     return "refused InvalidStateError";
-  return row.ends_with(" with key") ? "200 error \"data not found\"" : "no answer";
+  if (!keyed) return "no answer";
+  return worker ? "500 null request body was not sent through the page's bridge script"
+                : "200 error \"data not found\"";
 }
 
 struct BodyContext {
@@ -151,15 +155,19 @@ TEST_F(AppBridgeTest, NoRequestBodyEndsTheProgram) {
     const json& table = (std::string(c.report) == "front" ? front : far)[c.part];
     const std::string where = std::string(c.report) + " " + c.part;
     ASSERT_TRUE(table.is_object()) << where << ": " << table;
-    for (const char* row : {"fetch string with key", "fetch blob without key", "request form_blob without key"})
+    for (const char* row : {"fetch string with key", "fetch blob with key", "request file with key",
+                            "fetch blob without key", "request form_blob without key"})
       EXPECT_TRUE(table.contains(row)) << where << ": " << row;
     if (!c.worker) {
-      for (const char* row : {"fetch blob with key", "request file with key", "xhr form_blob with key"})
+      for (const char* row : {"xhr form_blob with key", "blank_frame blob with key"})
         EXPECT_TRUE(table.contains(row)) << where << ": " << row;
     }
     for (const auto& [row, answer] : table.items())
       EXPECT_EQ(answer, expected_answer(row, c.worker)) << where << ": " << row;
   }
+  // A page's hooks see none of what marks the page scripts' requests.
+  EXPECT_EQ(front["hooked"]["seen"], json::array()) << front["hooked"];
+  EXPECT_EQ(front["hooked"]["answers"], json::array({"200 error \"data not found\"", "200 error \"data not found\""}));
 }
 
 TEST_F(AppBridgeTest, SinglePressOnADragRegionIsRefusedAndTheWindowStays) {

@@ -12,6 +12,7 @@
 #include "velmora/shell/invoke_key.hpp"
 #include "velmora/shell/origin_classification.hpp"
 #include "velmora/shell/page_json.hpp"
+#include "velmora/shell/scheme_body_script.hpp"
 
 namespace velmora::shell {
 namespace {
@@ -42,8 +43,8 @@ IpcResponse preflight() {
   IpcResponse r = response(204, text_type, {});
   r.headers.push_back({"Access-Control-Allow-Methods", "POST, OPTIONS"});
   r.headers.push_back({"Access-Control-Allow-Headers",
-                       fmt::format("Content-Type, {}, {}, {}, {}", callback_header, error_callback_header,
-                                   invoke_key_header, channel_id_header)});
+                       fmt::format("Content-Type, {}, {}, {}, {}, {}", callback_header, error_callback_header,
+                                   invoke_key_header, channel_id_header, body_guard_header)});
   return r;
 }
 
@@ -164,7 +165,9 @@ std::optional<IpcResponse> RequestHandler::handle(const IpcRequest& head, const 
   auto screened = screen(head);
   if (auto* ended = std::get_if<std::optional<IpcResponse>>(&screened)) return std::move(*ended);
   const auto& call = std::get<Admitted>(screened);
-  auto arguments = arguments_of(call.content_type, read_body());
+  auto body = read_body();
+  if (!body) return plain_text(500, body.error());
+  auto arguments = arguments_of(call.content_type, std::move(*body));
   if (!arguments) return plain_text(500, arguments.error());
 
   const CommandCaller caller{call.window_label, head.webview_label};
@@ -183,7 +186,7 @@ std::optional<IpcResponse> RequestHandler::handle(const IpcRequest& head, const 
 }
 
 std::optional<IpcResponse> RequestHandler::handle(const IpcRequest& request) const {
-  return handle(request, [&request] { return request.body; });
+  return handle(request, [&request] { return IpcBodyReader::result_type(request.body); });
 }
 
 }  // namespace velmora::shell

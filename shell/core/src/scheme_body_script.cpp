@@ -1,13 +1,17 @@
 #include "velmora/shell/scheme_body_script.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace velmora::shell {
 namespace {
 
 // fetch sends the body read into bytes; XMLHttpRequest, whose send cannot
 // wait, leaves a Blob-holding FormData out as WebKit itself leaves out a Blob.
 // Everything it relies on is taken before the page runs, so nothing the page
-// changes later lets a Blob through.
-constexpr std::string_view script = R"js((function () {
+// changes later lets a Blob through or sees the guard: the objects that
+// carry it have no prototype, so no getter or iterator of the page's is
+// asked for their contents.
+constexpr std::string_view script = R"js((function (guardHeader, guard) {
   "use strict";
   const uncurry = Function.prototype.bind.bind(Function.prototype.call);
   const getter = function (type, name) { return uncurry(Object.getOwnPropertyDescriptor(type.prototype, name).get); };
@@ -28,6 +32,8 @@ constexpr std::string_view script = R"js((function () {
   const weakGet = uncurry(WeakMap.prototype.get);
   const weakHas = uncurry(WeakMap.prototype.has);
   const weakSet = uncurry(WeakMap.prototype.set);
+  const requestHeaders = getter(OriginalRequest, "headers");
+  const eachHeader = uncurry(Headers.prototype.forEach);
   const Request = OriginalRequest;
 
   function isBridge(url) {
@@ -56,7 +62,10 @@ constexpr std::string_view script = R"js((function () {
     }
     return then(readRequest(cloneRequest(request)), function (bytes) {
       bufferLength(bytes);  // throws unless it is a real ArrayBuffer
-      return apply(originalFetch, scope, [new Request(request, { body: bytes })]);
+      const headers = { __proto__: null };
+      eachHeader(requestHeaders(request), function (value, name) { headers[name] = value; });
+      headers[guardHeader] = guard;
+      return apply(originalFetch, scope, [new Request(request, { __proto__: null, body: bytes, headers: headers })]);
     });
   }
 
@@ -93,15 +102,22 @@ constexpr std::string_view script = R"js((function () {
   const xhr = scope.XMLHttpRequest.prototype;
   const originalOpen = xhr.open;
   const originalSend = xhr.send;
+  const setHeader = uncurry(xhr.setRequestHeader);
   const opened = new WeakMap();  // request -> whether it goes to the bridge
 
+  // The guard goes on at open, so that opening the request again, through
+  // any frame's open, takes it off.
   xhr.open = function open(method, url) {
+    let bridge = false;
     if (arguments.length >= 2) {
       const address = String(url);
       arguments[1] = address;
-      weakSet(opened, this, isBridge(address));
+      bridge = isBridge(address);
+      weakSet(opened, this, bridge);
     }
-    return apply(originalOpen, this, arguments);
+    const opening = apply(originalOpen, this, arguments);
+    if (bridge) setHeader(this, guardHeader, guard);
+    return opening;
   };
 
   xhr.send = function send(body) {
@@ -113,11 +129,14 @@ constexpr std::string_view script = R"js((function () {
     return apply(originalSend, this, arguments);
   };
 
-})();
-)js";
+})()js";
+
+std::string js_string(std::string_view text) { return nlohmann::json(text).dump(); }
 
 }  // namespace
 
-std::string_view scheme_body_script() { return script; }
+std::string scheme_body_script(std::string_view guard) {
+  return std::string(script) + js_string(body_guard_header) + ", " + js_string(guard) + ");\n";
+}
 
 }  // namespace velmora::shell

@@ -21,6 +21,7 @@
 #include "velmora/platform/process_exit.hpp"
 #include "velmora/shell/gtk/channel_message.hpp"
 #include "velmora/shell/gtk/menu_event_handler.hpp"
+#include "velmora/shell/invoke_key.hpp"
 #include "web_view_builder.hpp"
 #include "window_builder.hpp"
 
@@ -105,6 +106,9 @@ class GtkRuntime final : public Runtime {
   void handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply);
 
   RuntimeSettings settings_;
+  // The page scripts' mark on a request body safe to read; a per-process
+  // secret drawn as the invoke key is.
+  const std::string body_guard_ = draw_invoke_key();
   LoopFailure failure_;
   std::shared_ptr<GLibLoopChannel> channel_;
   std::vector<std::unique_ptr<WindowRecord>> windows_;
@@ -231,7 +235,7 @@ std::expected<void, RuntimeError> GtkRuntime::create_window(WindowSpec spec) {
   record->ipc_handler = spec.webview.ipc_handler;
   record->asset_handler = spec.webview.asset_handler;
   record->window = build_window(spec);
-  record->web_view = build_web_view(web_context_for(spec.webview.data_directory), spec.webview);
+  record->web_view = build_web_view(web_context_for(spec.webview.data_directory), spec.webview, body_guard_);
   record->content = webkit_web_view_get_user_content_manager(record->web_view);
   // A column, so that a menu bar can sit above the web view.
   record->column = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
@@ -351,10 +355,10 @@ void GtkRuntime::handle_scheme_request(WebKitURISchemeRequest* request) {
   }
   std::string_view scheme = webkit_uri_scheme_request_get_scheme(request);
   if (scheme == ipc_scheme) {
-    IpcRequest head = read_scheme_request(request);
+    auto [head, guarded] = read_scheme_request(request, body_guard_);
     head.webview_label = record->webview_label;
     std::optional<IpcResponse> answer;
-    if (record->ipc_handler) answer = record->ipc_handler(head, [request] { return read_scheme_body(request); });
+    if (record->ipc_handler) answer = record->ipc_handler(head, scheme_body_reader(request, guarded));
     if (answer) {
       finish_scheme_request(request, *answer);
     } else {
@@ -383,7 +387,8 @@ void GtkRuntime::handle_channel_message(WindowRecord& record, JSCValue* message,
   const char* address = webkit_web_view_get_uri(record.web_view);
   auto request = read_channel_message(message, page_origin(address != nullptr ? address : ""), record.webview_label);
   if (!request || !record.ipc_handler) return;
-  std::optional<IpcResponse> answer = record.ipc_handler(*request, [&request] { return std::move(request->body); });
+  std::optional<IpcResponse> answer =
+      record.ipc_handler(*request, [&request] { return IpcBodyReader::result_type(std::move(request->body)); });
   if (!answer) return;
   JSCValue* value = channel_reply(jsc_value_get_context(message), *answer);
   webkit_script_message_reply_return_value(reply, value);

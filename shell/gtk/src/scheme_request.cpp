@@ -2,9 +2,14 @@
 
 #include <string_view>
 
+#include "velmora/shell/invoke_key.hpp"
+#include "velmora/shell/scheme_body_script.hpp"
+
 namespace velmora::shell::gtk {
 
-std::vector<std::uint8_t> read_scheme_body(WebKitURISchemeRequest* request) {
+namespace {
+
+std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
   std::vector<std::uint8_t> body;
   GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
   if (stream == nullptr) return body;
@@ -19,8 +24,18 @@ std::vector<std::uint8_t> read_scheme_body(WebKitURISchemeRequest* request) {
   return body;
 }
 
-IpcRequest read_scheme_request(WebKitURISchemeRequest* request) {
-  IpcRequest out;
+}  // namespace
+
+IpcBodyReader scheme_body_reader(WebKitURISchemeRequest* request, bool guarded) {
+  return [request, guarded]() -> IpcBodyReader::result_type {
+    if (!guarded) return std::unexpected("request body was not sent through the page's bridge script");
+    return read_body(request);
+  };
+}
+
+SchemeRequestHead read_scheme_request(WebKitURISchemeRequest* request, std::string_view guard) {
+  SchemeRequestHead head;
+  IpcRequest& out = head.request;
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   out.method = method != nullptr ? method : "GET";
   std::string_view path = webkit_uri_scheme_request_get_path(request);
@@ -31,9 +46,15 @@ IpcRequest read_scheme_request(WebKitURISchemeRequest* request) {
     soup_message_headers_iter_init(&it, headers);
     const char* name = nullptr;
     const char* value = nullptr;
-    while (soup_message_headers_iter_next(&it, &name, &value)) out.headers.push_back({name, value});
+    while (soup_message_headers_iter_next(&it, &name, &value)) {
+      if (g_ascii_strcasecmp(name, body_guard_header.data()) == 0) {
+        head.guarded = invoke_key_matches(guard, value);
+      } else {
+        out.headers.push_back({name, value});
+      }
+    }
   }
-  return out;
+  return head;
 }
 
 void finish_scheme_request(WebKitURISchemeRequest* request, const IpcResponse& response) {

@@ -8,12 +8,20 @@
 
 namespace velmora::shell::gtk {
 
-// Method, path without the leading "/" and headers: everything but the body.
-IpcRequest read_scheme_request(WebKitURISchemeRequest* request);
+// A request's head: method, path without the leading "/" and headers, and
+// whether it carries the page scripts' body guard. The guard's header is
+// not among the headers, so nothing hands it on.
+struct SchemeRequestHead {
+  IpcRequest request;
+  bool guarded = false;
+};
+SchemeRequestHead read_scheme_request(WebKitURISchemeRequest* request, std::string_view guard);
 
-// The body. WebKit ends the program reading a body that holds a Blob, so it
-// is read only for a call whose head has passed the handler's checks.
-std::vector<std::uint8_t> read_scheme_body(WebKitURISchemeRequest* request);
+// Reads the body when the head carries the guard, and refuses otherwise.
+// WebKit ends the program reading a body that holds a Blob: only a body
+// sent through the page scripts is sure to hold none, and the handler reads
+// it only for a call whose head has passed its checks.
+IpcBodyReader scheme_body_reader(WebKitURISchemeRequest* request, bool guarded);
 
 void finish_scheme_request(WebKitURISchemeRequest* request, const IpcResponse& response);
 

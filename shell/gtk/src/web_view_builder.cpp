@@ -42,11 +42,11 @@ void add_script(WebKitUserContentManager* content, const std::string& source,
 
 }  // namespace
 
-WebKitWebView* build_web_view(WebKitWebContext* context, const WebViewSpec& spec) {
+WebKitWebView* build_web_view(WebKitWebContext* context, const WebViewSpec& spec, std::string_view body_guard) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   // First, and in every frame: whatever runs after it, no Blob-backed body
   // reaches the bridge's scheme from a document.
-  add_script(content, std::string(scheme_body_script()), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+  add_script(content, scheme_body_script(body_guard), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
   for (const std::string& source : spec.init_scripts) add_script(content, source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
   // The message channel exists only in the shell's own world, and only the
   // main frame's document hands calls to it.

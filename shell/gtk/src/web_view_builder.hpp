@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "velmora/shell/runtime_window_spec.hpp"
 
@@ -14,6 +15,7 @@ namespace velmora::shell::gtk {
 // written when it is empty).
 WebKitWebContext* build_web_context(const std::filesystem::path& data_directory);
 
-WebKitWebView* build_web_view(WebKitWebContext* context, const WebViewSpec& spec);
+// `body_guard` marks the requests the page scripts send to the bridge's scheme.
+WebKitWebView* build_web_view(WebKitWebContext* context, const WebViewSpec& spec, std::string_view body_guard);
 
 }  // namespace velmora::shell::gtk

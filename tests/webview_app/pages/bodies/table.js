@@ -55,18 +55,78 @@ const senders = {
   }),
 };
 
-// In a worker, no page script guards the scheme: a keyed Blob-backed body
-// would end the program, so those are left out there.
+// A document also sends each body through the fetch of a fresh blank frame,
+// taken before that frame's own scripts could run.
+if (typeof document !== "undefined") {
+  senders.blank_frame = (body, headers) => {
+    const frame = document.createElement("iframe");
+    document.body.appendChild(frame);
+    const pristineFetch = frame.contentWindow.fetch;
+    return described(pristineFetch(bridgeAddress, { method: "POST", body, headers, duplex: "half" }))
+      .finally(() => frame.remove());
+  };
+}
+
 async function runTable(key, inWorker) {
   const results = {};
-  for (const [kind, [make, type, blobBacked]] of Object.entries(bodyKinds)) {
+  for (const [kind, [make, type]] of Object.entries(bodyKinds)) {
     for (const [way, send] of Object.entries(senders)) {
       if (way === "xhr" && (inWorker || kind !== "form_blob")) continue;
       for (const keyed of [true, false]) {
-        if (inWorker && keyed && blobBacked) continue;
         results[`${way} ${kind} ${keyed ? "with" : "without"} key`] = await send(make(), bridgeHeaders(keyed ? key : wrongKey, type));
       }
     }
   }
   return results;
+}
+
+// A page that hooks what it can before it calls the bridge: getters and
+// setters on every object, the iterators, Headers' methods. None of them may
+// see the guard the page scripts add to the request.
+async function guardSeenByHooks(key) {
+  const seen = [];
+  const guardName = "casement-body-guard";
+  const look = (where, name) => { if (String(name).toLowerCase() === guardName) seen.push(where); };
+  const lookAt = (where, value) => {
+    try {
+      if (Array.isArray(value)) value.forEach(item => Array.isArray(item) && look(where, item[0]));
+      else if (value && typeof value === "object") Object.keys(value).forEach(name => look(where, name));
+    } catch (e) {
+      // not to be looked into
+    }
+  };
+  const restore = [];
+  const hook = (target, name, descriptor) => {
+    const before = Object.getOwnPropertyDescriptor(target, name);
+    restore.push(() => before ? Object.defineProperty(target, name, before) : delete target[name]);
+    Object.defineProperty(target, name, { configurable: true, ...descriptor });
+  };
+  for (const name of ["body", "headers", "method", "signal", "window", "mode", "duplex", guardName, "Casement-Body-Guard"]) {
+    hook(Object.prototype, name, {
+      get() { lookAt("getter " + name, this); look("getter", name); return undefined; },
+      set(value) { look("setter", name); Object.defineProperty(this, name, { value, writable: true, enumerable: true, configurable: true }); },
+    });
+  }
+  const arrayIterator = Array.prototype[Symbol.iterator];
+  hook(Array.prototype, Symbol.iterator, { writable: true, value: function () { lookAt("array iterator", this); return arrayIterator.call(this); } });
+  hook(Object.prototype, Symbol.iterator, { writable: true, value: function () { lookAt("object iterator", this); return arrayIterator.call(Object.entries(this)); } });
+  for (const name of ["set", "append", "get", "has", "forEach", "entries", "keys"]) {
+    const original = Headers.prototype[name];
+    hook(Headers.prototype, name, { writable: true, value: function (...args) { look("Headers." + name, args[0]); return original.apply(this, args); } });
+  }
+  const headersIterator = Headers.prototype[Symbol.iterator];
+  hook(Headers.prototype, Symbol.iterator, { writable: true, value: function () {
+    const entries = headersIterator.call(this);
+    const pairs = [];
+    for (let step = entries.next(); !step.done; step = entries.next()) { look("Headers iterator", step.value[0]); pairs.push(step.value); }
+    return arrayIterator.call(pairs);
+  } });
+  let answers;
+  try {
+    answers = [await senders.fetch("{}", bridgeHeaders(key, "application/json")),
+               await senders.fetch(new Blob(["{}"]), bridgeHeaders(key, bytesType))];
+  } finally {
+    restore.reverse().forEach(undo => undo());
+  }
+  return { seen, answers };
 }

@@ -4,6 +4,7 @@
 // the handler gives back.
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,10 +31,10 @@ struct IpcRequest {
   std::optional<std::string> header(std::string_view name) const;
 };
 
-// Reads a call's body. The handler calls it only once the rest of the call
-// has passed its checks: WebKit cannot read every body a page can send
-// without ending the program.
-using IpcBodyReader = std::function<std::vector<std::uint8_t>()>;
+// Reads a call's body, or says why it will not. The handler calls it only
+// once the rest of the call has passed its checks: WebKit cannot read every
+// body a page can send without ending the program.
+using IpcBodyReader = std::function<std::expected<std::vector<std::uint8_t>, std::string>()>;
 
 struct IpcResponse {
   int status = 200;
