@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config python3
-  libfmt-dev nlohmann-json3-dev libicu-dev libbrotli-dev libpng-dev
+  libfmt-dev nlohmann-json3-dev libsimdjson-dev libicu-dev libbrotli-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl

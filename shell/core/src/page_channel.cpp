@@ -2,12 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "velmora/shell/json_text.hpp"
+
 namespace velmora::shell {
 namespace {
-
-std::string json_text(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 std::string run_callback_script(std::uint32_t channel_id, std::string_view payload_expression) {
   return fmt::format("window.__CASEMENT_INTERNALS__.runCallback({}, {})", channel_id, payload_expression);

@@ -10,6 +10,7 @@
 #include "velmora/shell/channel_group.hpp"
 #include "velmora/shell/command_key.hpp"
 #include "velmora/shell/invoke_key.hpp"
+#include "velmora/shell/json_text.hpp"
 #include "velmora/shell/origin_classification.hpp"
 #include "velmora/shell/page_json.hpp"
 #include "velmora/shell/scheme_body_script.hpp"
@@ -22,10 +23,6 @@ constexpr std::string_view bytes_type = "application/octet-stream";
 constexpr std::string_view text_type = "text/plain";
 
 std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
-
-std::string json_text(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 IpcResponse response(int status, std::string_view content_type, std::vector<std::uint8_t> body) {
   IpcResponse r;
@@ -49,9 +46,14 @@ IpcResponse preflight() {
 }
 
 IpcResponse reply(bool ok, const Payload& payload) {
-  IpcResponse r = std::holds_alternative<nlohmann::json>(payload)
-                      ? response(200, json_type, bytes_of(json_text(std::get<nlohmann::json>(payload))))
-                      : response(200, bytes_type, std::get<std::vector<std::uint8_t>>(payload));
+  IpcResponse r;
+  if (const auto* json = std::get_if<nlohmann::json>(&payload)) {
+    std::vector<std::uint8_t> text;
+    append_json_text(text, *json);
+    r = response(200, json_type, std::move(text));
+  } else {
+    r = response(200, bytes_type, std::get<std::vector<std::uint8_t>>(payload));
+  }
   r.headers.push_back({std::string(ipc_status_header), ok ? "ok" : "error"});
   return r;
 }

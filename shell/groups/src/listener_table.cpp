@@ -4,15 +4,12 @@
 
 #include <fmt/format.h>
 
+#include "velmora/shell/json_text.hpp"
 #include "velmora/shell/listener_page_names.hpp"
 #include "velmora/shell/page_channel.hpp"
 
 namespace velmora::shell {
 namespace {
-
-std::string json_text(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 ListenerTarget listener_target_of(const EventTarget& target) {
   switch (target.kind) {
