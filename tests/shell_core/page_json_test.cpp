@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
+#include "generated_json.hpp"
 #include "velmora/shell/page_json.hpp"
 
 namespace velmora::shell {
@@ -40,6 +42,76 @@ TEST(PageJson, TextsDeeperThanTheLimitAreRefusedBeforeParsing) {
   EXPECT_EQ(parse_page_json(nested(max_page_json_depth + 1)).error(), too_deep_text);
   EXPECT_EQ(parse_page_json(nested(60000)).error(), too_deep_text);
   EXPECT_EQ(parse_page_json("[1,").error(), not_json_text);
+}
+
+// Same kinds all the way down. "-0" reads as an unsigned zero, where
+// nlohmann made a signed one: the one difference, and no reader of
+// arguments tells them apart.
+bool same_kinds(const nlohmann::json& a, const nlohmann::json& b) {
+  if (a.is_number_integer() && b.is_number_integer() && a == 0 && b == 0) return true;
+  if (a.type() != b.type()) return false;
+  if (a.is_array()) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!same_kinds(a[i], b[i])) return false;
+  } else if (a.is_object()) {
+    for (auto it = a.begin(), other = b.begin(); it != a.end(); ++it, ++other)
+      if (!same_kinds(*it, *other)) return false;
+  }
+  return true;
+}
+
+// What nlohmann's parser made of the text before: refused alike, or the same
+// value of the same kinds.
+void expect_read_as_before(std::string_view text) {
+  const auto before = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const auto read = parse_page_json(text);
+  if (before.is_discarded()) {
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), not_json_text);
+    return;
+  }
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->dump(), before.dump());
+  EXPECT_TRUE(same_kinds(*read, before));
+}
+
+TEST(PageJson, TextsReadAsBefore) {
+  const std::string_view cases[] = {
+      "0", "-0", "-0.0", "1.0", "1E2", "1e-400", "1e400", "-1e400", "01", "1.", "-", "tru", "nul",
+      "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
+      "123456789012345678901234567890", "0.1", "2.2250738585072011e-308", "4.9e-324",
+      R"("\ud83d\ude00")", R"("\ud800")", R"("\udc00")", R"("\ud800\u0041")", R"("\u0000 \/ \b")",
+      "\"a\x01\"", "\"\x7f\"", "\"\xFF\"", "\"\xED\xA0\x80\"", "\"\xC3\xA9\"",
+      "\xEF\xBB\xBF[]", "\xEF\xBB[]", " \t\n\r[ ] ", "\f5", "[] x", "", " ", "[1,]", "{\"a\":1,}",
+      R"({"a":1,"a":2,"b":{"a":[]},"a":3})", R"({"":null})", "{\"a\" 1}", "[true,false,null]",
+      std::string_view("[1]\0", 4), std::string_view("\"a\0b\"", 5), std::string_view("\0", 1)};
+  for (std::string_view text : cases) {
+    SCOPED_TRACE(text);
+    expect_read_as_before(text);
+  }
+}
+
+TEST(PageJson, GeneratedTextsReadAsBefore) {
+  GeneratedJson generated;
+  std::mt19937_64 random(20241216);
+  const auto pick = [&random](std::size_t choices) {
+    return std::uniform_int_distribution<std::size_t>(0, choices - 1)(random);
+  };
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = generated.value().dump(pick(2) == 0 ? -1 : 1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Most texts are broken a little: a byte put in, taken out or changed.
+    for (std::size_t edits = pick(3); edits > 0 && !text.empty(); --edits) {
+      const std::size_t at = pick(text.size());
+      const char byte = static_cast<char>(pick(256));
+      switch (pick(3)) {
+        case 0: text.insert(at, 1, byte); break;
+        case 1: text.erase(at, 1); break;
+        default: text[at] = byte; break;
+      }
+    }
+    SCOPED_TRACE(text);
+    ASSERT_NO_FATAL_FAILURE(expect_read_as_before(text));
+  }
 }
 
 }  // namespace

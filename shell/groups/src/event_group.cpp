@@ -92,8 +92,10 @@ CommandOutcome EventGroup::emit(const CommandCall& call, bool to_target) {
     if (!read) return read.error();
     target = std::move(*read);
   }
+  // Both sides are lvalues, so the payload is passed on, never copied.
+  static const nlohmann::json no_payload;
   const auto* payload = json_argument(call, "payload");
-  listeners_->deliver(*event, payload ? *payload : nlohmann::json(nullptr), target);
+  listeners_->deliver(*event, payload ? *payload : no_payload, target);
   return Payload{nlohmann::json(nullptr)};
 }
 
