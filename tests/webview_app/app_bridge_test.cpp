@@ -126,7 +126,9 @@ TEST_F(AppBridgeTest, FrameOfAnotherOriginHoldingTheKeyReachesNothing) {
 std::string expected_answer(const std::string& row, bool worker) {
   const bool keyed = row.ends_with(" with key");
   if (worker && row.find(" stream ") != std::string::npos) return "refused NotSupportedError";
-  if (!worker && row.find(" form_blob ") != std::string::npos && !row.starts_with("xhr "))
+  // A shifting body is sent as the text it first reads as.
+  if (!worker && row.find(" form_blob ") != std::string::npos && !row.starts_with("xhr ") &&
+      !row.starts_with("shifting "))
     return "refused InvalidStateError";
   if (!keyed) return "no answer";
   return worker ? "500 null request body was not sent through the page's bridge script"
@@ -159,7 +161,7 @@ TEST_F(AppBridgeTest, NoRequestBodyEndsTheProgram) {
                             "fetch blob without key", "request form_blob without key"})
       EXPECT_TRUE(table.contains(row)) << where << ": " << row;
     if (!c.worker) {
-      for (const char* row : {"xhr form_blob with key", "blank_frame blob with key"})
+      for (const char* row : {"xhr form_blob with key", "blank_frame blob with key", "shifting blob with key"})
         EXPECT_TRUE(table.contains(row)) << where << ": " << row;
     }
     for (const auto& [row, answer] : table.items())

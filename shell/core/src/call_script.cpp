@@ -133,6 +133,23 @@ constexpr std::string_view call_script_template = R"js((function () {
     return bytes;
   }
 
+  // A reply's body read as a Response made of it would read, without making
+  // one: JSON text, which the host writes without a byte order mark, is
+  // parsed as it is.
+  function messageBody(reply) {
+    const inBytes = typeof reply.bytes === "string";
+    const text = inBytes ? null : String(reply.text);
+    const bytes = function () { return inBytes ? bytesOf(reply.bytes) : new TextEncoder().encode(text); };
+    const later = function (read) {
+      return new Promise(function (resolve) { resolve(read()); });
+    };
+    return {
+      text: function () { return later(function () { return new TextDecoder().decode(bytes()); }); },
+      json: function () { return later(function () { return JSON.parse(inBytes ? new TextDecoder().decode(bytes()) : text); }); },
+      arrayBuffer: function () { return later(function () { return bytes().buffer; }); }
+    };
+  }
+
   const pendingMessages = new Map();
   document.addEventListener(replyEvent, function (event) {
     const reply = event.detail;
@@ -151,8 +168,7 @@ constexpr std::string_view call_script_template = R"js((function () {
       call.text = JSON.stringify(message.json);
     }
     pendingMessages.set(callback, function (reply) {
-      const body = typeof reply.bytes === "string" ? bytesOf(reply.bytes) : String(reply.text);
-      deliver(callback, error, readAnswer(reply.status, reply.ipcStatus, reply.contentType, new Response(body)));
+      deliver(callback, error, readAnswer(reply.status, reply.ipcStatus, reply.contentType, messageBody(reply)));
     });
     document.dispatchEvent(new CustomEvent(callEvent, { detail: call }));
   }

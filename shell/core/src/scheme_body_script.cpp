@@ -5,10 +5,10 @@
 namespace velmora::shell {
 namespace {
 
-// fetch sends the body read into bytes; XMLHttpRequest, whose send cannot
-// wait, leaves a Blob-holding FormData out as WebKit itself leaves out a Blob.
-// Everything it relies on is taken before the page runs, so nothing the page
-// changes later lets a Blob through or sees the guard: the objects that
+// fetch sends a body other than text or bytes read into bytes;
+// XMLHttpRequest, whose send cannot wait, leaves a Blob-holding FormData out
+// as WebKit itself leaves out a Blob. Everything it relies on is taken
+// before the page runs, so nothing the page changes later lets a Blob through or sees the guard: the objects that
 // carry it have no prototype, so no getter or iterator of the page's is
 // asked for their contents.
 constexpr std::string_view script = R"js((function (guardHeader, guard) {
@@ -34,6 +34,8 @@ constexpr std::string_view script = R"js((function (guardHeader, guard) {
   const weakSet = uncurry(WeakMap.prototype.set);
   const requestHeaders = getter(OriginalRequest, "headers");
   const eachHeader = uncurry(Headers.prototype.forEach);
+  const isView = ArrayBuffer.isView;
+  const createObject = Object.create;
   const Request = OriginalRequest;
 
   function isBridge(url) {
@@ -62,11 +64,40 @@ constexpr std::string_view script = R"js((function (guardHeader, guard) {
     }
     return then(readRequest(cloneRequest(request)), function (bytes) {
       bufferLength(bytes);  // throws unless it is a real ArrayBuffer
-      const headers = { __proto__: null };
-      eachHeader(requestHeaders(request), function (value, name) { headers[name] = value; });
-      headers[guardHeader] = guard;
-      return apply(originalFetch, scope, [new Request(request, { __proto__: null, body: bytes, headers: headers })]);
+      return apply(originalFetch, scope, [guarded(request, bytes)]);
     });
+  }
+
+  // The request again with the guard among its headers, and with another
+  // body when one is given.
+  function guarded(request, body) {
+    const headers = { __proto__: null };
+    eachHeader(requestHeaders(request), function (value, name) { headers[name] = value; });
+    headers[guardHeader] = guard;
+    const init = { __proto__: null, headers: headers };
+    if (body !== undefined) {
+      init.body = body;
+    }
+    return new Request(request, init);
+  }
+
+  // A body that is text or bytes already needs no reading. The body is read
+  // once and stands before the page's own init, whose other fields the
+  // request reads as ever.
+  function withPlainBody(init) {
+    if (init !== undefined && init !== null && typeof init !== "object" && typeof init !== "function") {
+      return null;
+    }
+    const body = init === undefined || init === null ? undefined : init.body;
+    if (body !== undefined && body !== null && typeof body !== "string" && !isView(body)) {
+      try {
+        bufferLength(body);
+      } catch (e) {
+        return null;
+      }
+    }
+    return createObject(init === undefined ? null : init,
+      { __proto__: null, body: { __proto__: null, value: body, enumerable: true } });
   }
 
   scope.fetch = function fetch(input, init) {
@@ -74,6 +105,10 @@ constexpr std::string_view script = R"js((function (guardHeader, guard) {
       const target = targetOf(input);
       if (!isBridge(target.url)) {
         return apply(originalFetch, scope, [target.request, init]);
+      }
+      const plain = typeof target.request === "string" ? withPlainBody(init) : null;
+      if (plain !== null) {
+        return apply(originalFetch, scope, [guarded(new Request(target.request, plain))]);
       }
       return sendAsBytes(new Request(target.request, init));
     } catch (e) {

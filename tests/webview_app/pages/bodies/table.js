@@ -45,6 +45,12 @@ const senders = {
   fetch: (body, headers) => described(fetch(bridgeAddress, { method: "POST", body, headers, duplex: "half" })),
   request: (body, headers) => described(new Promise(resolve => resolve(new Request(bridgeAddress, { method: "POST", body, headers, duplex: "half" })))
     .then(request => fetch(request))),
+  // A body that reads as text the first time and as itself after.
+  shifting: (body, headers) => {
+    let reads = 0;
+    const init = { method: "POST", headers, duplex: "half", get body() { return reads++ === 0 ? "{}" : body; } };
+    return described(fetch(bridgeAddress, init));
+  },
   xhr: (body, headers) => new Promise(resolve => {
     const request = new XMLHttpRequest();
     request.open("POST", bridgeAddress);
@@ -72,6 +78,7 @@ async function runTable(key, inWorker) {
   for (const [kind, [make, type]] of Object.entries(bodyKinds)) {
     for (const [way, send] of Object.entries(senders)) {
       if (way === "xhr" && (inWorker || kind !== "form_blob")) continue;
+      if (way === "shifting" && (inWorker || !type)) continue;
       for (const keyed of [true, false]) {
         results[`${way} ${kind} ${keyed ? "with" : "without"} key`] = await send(make(), bridgeHeaders(keyed ? key : wrongKey, type));
       }
