@@ -123,7 +123,10 @@ struct RequestHandler::Admitted {
   std::string content_type;
 };
 
-RequestHandler::RequestHandler(RequestHandlerInputs inputs) : in_(std::move(inputs)) {}
+RequestHandler::RequestHandler(RequestHandlerInputs inputs) : in_(std::move(inputs)) {
+  const Origin front_end = in_.front_end_address.origin();
+  if (!front_end.opaque) front_end_origin_ = front_end.serialize();
+}
 
 std::variant<std::optional<IpcResponse>, RequestHandler::Admitted> RequestHandler::screen(
     const IpcRequest& head) const {
@@ -145,7 +148,11 @@ std::variant<std::optional<IpcResponse>, RequestHandler::Admitted> RequestHandle
   auto window_label = in_.window_of_webview(head.webview_label);
   if (!window_label) return plain_text(500, fmt::format("unknown web view {}", head.webview_label));
 
-  const auto origin_kind = classify_origin(*origin, in_.front_end_address, in_.asset_address);
+  // Nearly every call comes from the front end, whose origin text parses back
+  // to its own scheme, host and port: no need to parse it.
+  const auto origin_kind = !front_end_origin_.empty() && *origin == front_end_origin_
+                               ? definition::OriginKind::Local
+                               : classify_origin(*origin, in_.front_end_address, in_.asset_address);
   if (!invoke_key_matches(in_.invoke_key, *presented_key)) return std::nullopt;
 
   auto key = decode_command_key(head.path);

@@ -23,14 +23,17 @@ struct TextRelease {
 
 Value property(JSCValue* object, const char* name) { return Value(jsc_value_object_get_property(object, name)); }
 
-// A string property's UTF-8 text, whole; nothing when it is absent or not a string.
-std::optional<std::string> string_property(JSCValue* object, const char* name) {
+// A string property's UTF-8 text, whole, as a string or straight as bytes;
+// nothing when it is absent or not a string.
+template <class Text = std::string>
+std::optional<Text> string_property(JSCValue* object, const char* name) {
   Value value = property(object, name);
   if (!jsc_value_is_string(value.get())) return std::nullopt;
   GBytes* bytes = jsc_value_to_string_as_bytes(value.get());
   gsize size = 0;
   const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  std::string text(data != nullptr ? data : "", size);
+  if (data == nullptr) size = 0;
+  Text text(data, data + size);
   g_bytes_unref(bytes);
   return text;
 }
@@ -58,16 +61,15 @@ std::optional<std::vector<IpcHeader>> read_headers(JSCValue* message) {
   return out;
 }
 
-std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
-
 std::vector<std::uint8_t> decode_base64(const std::string& text) {
   gsize size = 0;
   std::unique_ptr<guchar, void (*)(gpointer)> bytes(g_base64_decode(text.c_str(), &size), g_free);
   return {bytes.get(), bytes.get() + size};
 }
 
+// The string is made of the bytes at once, so they need no copy of their own.
 Value string_value(JSCContext* context, const std::vector<std::uint8_t>& bytes) {
-  GBytes* data = g_bytes_new(bytes.data(), bytes.size());
+  GBytes* data = g_bytes_new_static(bytes.data(), bytes.size());
   Value value(jsc_value_new_string_from_bytes(context, data));
   g_bytes_unref(data);
   return value;
@@ -114,8 +116,8 @@ std::optional<IpcRequest> read_channel_message(JSCValue* message, std::string or
   auto headers = read_headers(message);
   if (!cmd || !headers) return std::nullopt;
   IpcRequest request;
-  if (auto text = string_property(message, "text")) {
-    request.body = bytes_of(*text);
+  if (auto text = string_property<std::vector<std::uint8_t>>(message, "text")) {
+    request.body = std::move(*text);
   } else if (auto bytes = string_property(message, "bytes")) {
     request.body = decode_base64(*bytes);
   } else if (!is_undefined(message, "text") || !is_undefined(message, "bytes")) {

@@ -360,7 +360,7 @@ void GtkRuntime::handle_scheme_request(WebKitURISchemeRequest* request) {
     std::optional<IpcResponse> answer;
     if (record->ipc_handler) answer = record->ipc_handler(head, scheme_body_reader(request, guarded));
     if (answer) {
-      finish_scheme_request(request, *answer);
+      finish_scheme_request(request, std::move(*answer));
     } else {
       fail_scheme_request(request, "the call was not answered");
     }

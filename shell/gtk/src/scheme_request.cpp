@@ -1,6 +1,8 @@
 #include "scheme_request.hpp"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "velmora/shell/invoke_key.hpp"
 #include "velmora/shell/scheme_body_script.hpp"
@@ -57,12 +59,18 @@ SchemeRequestHead read_scheme_request(WebKitURISchemeRequest* request, std::stri
   return head;
 }
 
-void finish_scheme_request(WebKitURISchemeRequest* request, const IpcResponse& response) {
-  GBytes* bytes = g_bytes_new(response.body.data(), response.body.size());
+void finish_scheme_request(WebKitURISchemeRequest* request, IpcResponse response) {
+  // The body moves into the stream rather than being copied: a fresh copy of
+  // a large body costs more than the work that made it.
+  auto* body = new std::vector<std::uint8_t>(std::move(response.body));
+  const auto size = static_cast<gint64>(body->size());
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                             [](gpointer owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); },
+                                             body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   g_bytes_unref(bytes);
   WebKitURISchemeResponse* reply =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(response.body.size()));
+      webkit_uri_scheme_response_new(stream, size);
   g_object_unref(stream);
   webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), nullptr);
   if (!response.content_type.empty())

@@ -23,7 +23,8 @@ SchemeRequestHead read_scheme_request(WebKitURISchemeRequest* request, std::stri
 // it only for a call whose head has passed its checks.
 IpcBodyReader scheme_body_reader(WebKitURISchemeRequest* request, bool guarded);
 
-void finish_scheme_request(WebKitURISchemeRequest* request, const IpcResponse& response);
+// Answers with the response, whose body the answer then owns.
+void finish_scheme_request(WebKitURISchemeRequest* request, IpcResponse response);
 
 // Fails the request as a network error, so the page's fetch rejects.
 void fail_scheme_request(WebKitURISchemeRequest* request, const char* reason);

@@ -51,6 +51,9 @@ class RequestHandler {
   std::variant<std::optional<IpcResponse>, Admitted> screen(const IpcRequest& head) const;
 
   RequestHandlerInputs in_;
+  // The front end's origin as a page's Origin header writes it; empty when
+  // that origin is opaque.
+  std::string front_end_origin_;
 };
 
 }  // namespace velmora::shell
