@@ -58,6 +58,8 @@ TEST_F(PathRules, JoinSkipsEmptyPartsAndNormalizes) {
       {"join", R"({"paths":[]})", R"(".")"},
       {"join", R"({"paths":["",""]})", R"(".")"},
       {"join", R"({"paths":["a","b"]})", R"("a/b")"},
+      {"join", R"({"paths":["/a.b","..c/",".d/"]})", R"("/a.b/..c/.d/")"},  // already collapsed
+      {"join", R"({"paths":["/","a//"]})", R"("/a/")"},
       {"join", R"({"paths":["/a","b/","../c"]})", R"("/a/c")"},
       {"join", R"({"paths":["a","","/b"]})", R"("a/b")"},
       {"join", R"({"paths":["/",".."]})", R"("/")"},

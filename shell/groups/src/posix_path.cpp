@@ -36,6 +36,20 @@ std::string collapse_segments(std::string_view path, bool keep_leading_parents) 
   return out;
 }
 
+// Whether collapsing would leave the path as it is: no empty, "." or ".."
+// segment.
+bool is_collapsed(std::string_view path) {
+  std::size_t start = path.starts_with('/') ? 1 : 0;
+  while (start < path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view segment = path.substr(start, end - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 // The path without its trailing separators; "/" and "" stay as they are.
 std::string_view without_trailing_separators(std::string_view path) {
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
@@ -72,12 +86,16 @@ std::string normalize(std::string_view path) {
 // Joins the non-empty parts with '/' and normalizes; no parts give ".".
 std::string join(std::span<const std::string> paths) {
   std::string joined;
+  std::size_t size = 0;
+  for (const auto& path : paths) size += path.size() + 1;
+  joined.reserve(size);
   for (const auto& path : paths) {
     if (path.empty()) continue;
     if (!joined.empty()) joined += '/';
     joined += path;
   }
-  return joined.empty() ? std::string(".") : normalize(joined);
+  if (joined.empty()) return ".";
+  return is_collapsed(joined) ? joined : normalize(joined);
 }
 
 // Works from the last part back until one is absolute, falls back on the
