@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace velmora::shell;
+using namespace velmora::shell::runtime;
 using namespace velmora::shell::gtk;
 using velmora::fuzz::require;
 

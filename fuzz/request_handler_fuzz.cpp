@@ -21,14 +21,17 @@
 #include <nlohmann/json.hpp>
 
 #include "handler_fixture.hpp"
-#include "velmora/base/must_succeed.hpp"
-#include "velmora/shell/channel_group.hpp"
-#include "velmora/shell/command_key.hpp"
 #include "support/fuzz_property.hpp"
+#include "velmora/base/must_succeed.hpp"
+#include "velmora/shell/bridge/command_key.hpp"
+#include "velmora/shell/groups/channel_group.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
 
 namespace {
 
-using namespace velmora::shell;
+using namespace velmora::shell::runtime;
+using namespace velmora::shell::bridge;
+using namespace velmora::shell::groups;
 using velmora::WebAddress;
 using velmora::shell::testing::test_invoke_key;
 using velmora::fuzz::require;
@@ -84,8 +87,9 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 
 IpcRequest with_the_key(IpcRequest request) {
-  std::erase_if(request.headers, [](const IpcHeader& h) { return same_name(h.name, invoke_key_header); });
-  request.headers.push_back({std::string(invoke_key_header), std::string(test_invoke_key)});
+  std::erase_if(request.headers,
+                [](const IpcHeader& h) { return same_name(h.name, velmora::shell::protocol::invoke_key_header); });
+  request.headers.push_back({std::string(velmora::shell::protocol::invoke_key_header), std::string(test_invoke_key)});
   return request;
 }
 
@@ -99,7 +103,7 @@ bool same_answer(const IpcResponse& a, const IpcResponse& b) {
 
 void check_shape(const IpcRequest& request, const IpcResponse& response) {
   require(find_header(response.headers, "Access-Control-Allow-Origin") == "*", "every answer allows any origin");
-  const auto status = find_header(response.headers, ipc_status_header);
+  const auto status = find_header(response.headers, velmora::shell::protocol::ipc_status_header);
   const bool plain = response.content_type == "text/plain";
   switch (response.status) {
     case 204:
@@ -130,16 +134,17 @@ void check_shape(const IpcRequest& request, const IpcResponse& response) {
 bool is_front_end_origin(std::string_view origin_header) {
   const auto address = WebAddress::parse(origin_header);
   if (!address) return false;
-  const WebAddress front = velmora::must_succeed(WebAddress::parse(testing::front_end));
+  const WebAddress front = velmora::must_succeed(WebAddress::parse(velmora::shell::testing::front_end));
   return address->origin().serialize() == front.origin().serialize() ||
          (address->scheme() == "casement" && address->host() == "localhost" && !address->port());
 }
 
 void check_ok(const IpcRequest& request, const IpcResponse& response) {
-  if (response.status != 200 || find_header(response.headers, ipc_status_header) != "ok") return;
+  if (response.status != 200 || find_header(response.headers, velmora::shell::protocol::ipc_status_header) != "ok")
+    return;
   const auto key = decode_command_key(request.path);
   require(key.has_value(), "an ok answers a key that decodes");
-  require(*key != channel_fetch_key, "nothing is queued, so no fetch succeeds");
+  require(*key != velmora::shell::protocol::channel_fetch_key, "nothing is queued, so no fetch succeeds");
   require(is_front_end_origin(request.header("Origin").value_or("")), "an ok answers only the front end");
   if (key->starts_with("plugin:"))
     require(request.webview_label == "main", "an ok for a group key answers only the window main");
@@ -154,7 +159,7 @@ void check_answer(const IpcRequest& request, const std::optional<IpcResponse>& a
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const testing::HandlerFixture bridge(serving_groups(), serve_every_key);
+  static const velmora::shell::testing::HandlerFixture bridge(serving_groups(), serve_every_key);
   const IpcRequest request = read_request(velmora::fuzz::as_text(data, size));
   const IpcRequest keyed = with_the_key(request);
   bool body_read = false;
@@ -162,18 +167,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     body_read = true;
     return IpcBodyReader::result_type(request.body);
   });
-  require(!body_read || (request.method == "POST" && request.header(invoke_key_header) == test_invoke_key),
+  require(!body_read || (request.method == "POST" &&
+                         request.header(velmora::shell::protocol::invoke_key_header) == test_invoke_key),
           "the body is read only once the method and the key have passed");
   const auto keyed_answer = bridge.handler->handle(keyed);
   require(keyed_answer.has_value(), "a call with the key is answered");
   check_answer(request, answer);
   check_answer(keyed, keyed_answer);
 
-  if (answer && request.header(invoke_key_header) != test_invoke_key) {
+  if (answer && request.header(velmora::shell::protocol::invoke_key_header) != test_invoke_key) {
     // The answer may only be the one any key gets, or a complaint about the header.
     require(answer->status != 200, "a call without the key gets no command reply");
     require(same_answer(*answer, *keyed_answer) ||
-                body_of(*answer).find(fmt::format("{} header", invoke_key_header)) != std::string::npos,
+                body_of(*answer).find(fmt::format("{} header", velmora::shell::protocol::invoke_key_header)) !=
+                    std::string::npos,
             "a wrong key is never answered");
   }
   return 0;

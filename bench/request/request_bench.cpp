@@ -11,21 +11,24 @@
 #include <nlohmann/json.hpp>
 
 #include "velmora/definition/access_policy.hpp"
-#include "velmora/shell/app_group.hpp"
-#include "velmora/shell/channel_data_queue.hpp"
-#include "velmora/shell/group_store.hpp"
+#include "velmora/shell/bridge/channel_data_queue.hpp"
+#include "velmora/shell/bridge/origin_classification.hpp"
+#include "velmora/shell/bridge/page_json.hpp"
+#include "velmora/shell/bridge/request_handler.hpp"
+#include "velmora/shell/groups/app_group.hpp"
 #include "velmora/shell/groups/event_group.hpp"
+#include "velmora/shell/groups/group_store.hpp"
 #include "velmora/shell/groups/listener_table.hpp"
 #include "velmora/shell/groups/path_group.hpp"
-#include "velmora/shell/origin_classification.hpp"
-#include "velmora/shell/page_json.hpp"
-#include "velmora/shell/request_handler.hpp"
-#include "velmora/shell/shared_state_store.hpp"
+#include "velmora/shell/groups/shared_state_store.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
 
 namespace {
 
 using namespace velmora;
-using namespace velmora::shell;
+using namespace velmora::shell::runtime;
+using namespace velmora::shell::bridge;
+using namespace velmora::shell::groups;
 
 constexpr std::size_t MiB = 1024 * 1024;
 constexpr std::string_view front_end = "http://127.0.0.1:8000/";
@@ -109,14 +112,14 @@ struct Host {
   ListenerTable listeners{[] { return 0u; }, [](std::string_view, std::string_view) -> std::expected<void, RuntimeError> { return {}; },
                           [this]() -> ChannelDataQueue& { return queue; }};
   GroupStore groups;
-  RequestHandler handler{RequestHandlerInputs{
-      .access_policy = policy,
-      .access_policy_lock = policy_lock,
-      .front_end_address = *WebAddress::parse(front_end),
-      .asset_address = *WebAddress::parse(asset_address_origin),
-      .invoke_key = std::string(invoke_key),
-      .groups = groups,
-      .window_of_webview = [](std::string_view) -> std::optional<std::string> { return "main"; }}};
+  RequestHandler handler{
+      RequestHandlerInputs{.access_policy = policy,
+                           .access_policy_lock = policy_lock,
+                           .front_end_address = *WebAddress::parse(front_end),
+                           .asset_address = *WebAddress::parse(velmora::shell::protocol::asset_address_origin),
+                           .invoke_key = std::string(invoke_key),
+                           .groups = groups,
+                           .window_of_webview = [](std::string_view) -> std::optional<std::string> { return "main"; }}};
 };
 
 void handle(benchmark::State& state, std::string_view key, const std::string& body) {

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "handler_fixture.hpp"
+#include "velmora/shell/bridge/page_json.hpp"
 #include "velmora/shell/gtk/channel_message.hpp"
-#include "velmora/shell/page_json.hpp"
 
 namespace {
 
-using namespace velmora::shell;
+using namespace velmora::shell::runtime;
 using namespace velmora::shell::gtk;
 
 struct Unref {
@@ -135,8 +135,8 @@ TEST_F(ChannelMessage, NestingLimitHoldsOnThisRoadToo) {
     int status;
     std::string body;
   };
-  for (const Case& c : {Case{max_page_json_depth, 200, "\"Command print_hello not found\""},
-                        Case{max_page_json_depth + 1, 500, "request body is nested too deeply"},
+  for (const Case& c : {Case{velmora::shell::bridge::max_page_json_depth, 200, "\"Command print_hello not found\""},
+                        Case{velmora::shell::bridge::max_page_json_depth + 1, 500, "request body is nested too deeply"},
                         Case{100000, 500, "request body is nested too deeply"}}) {
     auto request = read(fmt::format(R"({{cmd: "print_hello", headers: {}, text: "{}"}})", headers, nested(c.depth)));
     ASSERT_TRUE(request) << c.depth;

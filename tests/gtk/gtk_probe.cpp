@@ -22,7 +22,7 @@
 #include "velmora/platform/process_exit.hpp"
 #include "velmora/shell/gtk/gtk_runtime.hpp"
 #include "velmora/shell/gtk/menu_event_handler.hpp"
-#include "velmora/shell/runtime_menus.hpp"
+#include "velmora/shell/runtime/runtime_menus.hpp"
 
 namespace {
 
@@ -38,8 +38,8 @@ void say(const std::string& line) {
 }
 
 // The test icon: a 32x32 picture whose top-left pixel is pure red.
-RgbaImage probe_icon() {
-  RgbaImage icon{32, 32, std::vector<std::uint8_t>(32 * 32 * 4)};
+shell::runtime::RgbaImage probe_icon() {
+  shell::runtime::RgbaImage icon{32, 32, std::vector<std::uint8_t>(32 * 32 * 4)};
   for (std::size_t i = 0; i < 32 * 32; ++i) {
     icon.rgba[i * 4 + 0] = static_cast<std::uint8_t>(i == 0 ? 255 : 40);
     icon.rgba[i * 4 + 1] = static_cast<std::uint8_t>(i == 0 ? 0 : 160);
@@ -49,8 +49,8 @@ RgbaImage probe_icon() {
   return icon;
 }
 
-IpcResponse json_reply(const nlohmann::json& body, std::string status = "ok") {
-  IpcResponse response;
+shell::runtime::IpcResponse json_reply(const nlohmann::json& body, std::string status = "ok") {
+  shell::runtime::IpcResponse response;
   response.content_type = "application/json";
   response.headers = {{"Casement-Ipc-Status", std::move(status)},
                       {"Access-Control-Allow-Origin", "*"},
@@ -60,7 +60,7 @@ IpcResponse json_reply(const nlohmann::json& body, std::string status = "ok") {
   return response;
 }
 
-nlohmann::json describe(const IpcRequest& request, const std::vector<std::uint8_t>& body) {
+nlohmann::json describe(const shell::runtime::IpcRequest& request, const std::vector<std::uint8_t>& body) {
   nlohmann::json headers = nlohmann::json::object();
   for (const auto& h : request.headers) {
     std::string name = h.name;
@@ -76,11 +76,12 @@ nlohmann::json describe(const IpcRequest& request, const std::vector<std::uint8_
 
 // Answers preflights, and echoes a POST's body; with `refuse_first`, the
 // first POST goes unanswered so the page falls back to the message channel.
-IpcHandler probe_handler(bool refuse_first) {
-  return [refuse_first, refused = false](const IpcRequest& request, const IpcBodyReader& read_body) mutable
-             -> std::optional<IpcResponse> {
+shell::runtime::IpcHandler probe_handler(bool refuse_first) {
+  return [refuse_first, refused = false](
+             const shell::runtime::IpcRequest& request,
+             const shell::runtime::IpcBodyReader& read_body) mutable -> std::optional<shell::runtime::IpcResponse> {
     if (request.method == "OPTIONS") {
-      IpcResponse response;
+      shell::runtime::IpcResponse response;
       response.headers = {{"Access-Control-Allow-Origin", "*"},
                           {"Access-Control-Allow-Methods", "POST, OPTIONS"},
                           {"Access-Control-Allow-Headers", "*"}};
@@ -101,12 +102,12 @@ IpcHandler probe_handler(bool refuse_first) {
   };
 }
 
-WindowSpec main_window(std::string url, bool refuse_first) {
-  WindowSpec spec;
+shell::runtime::WindowSpec main_window(std::string url, bool refuse_first) {
+  shell::runtime::WindowSpec spec;
   spec.label = "main";
   spec.title = "Velmora！";
   spec.inner_size = {1200, 800};
-  spec.min_inner_size = LogicalSize{960, 640};
+  spec.min_inner_size = shell::runtime::LogicalSize{960, 640};
   spec.icon = probe_icon();
   spec.webview.label = "main";
   spec.webview.url = std::move(url);
@@ -114,41 +115,41 @@ WindowSpec main_window(std::string url, bool refuse_first) {
   return spec;
 }
 
-std::string event_name(const WindowEventKind& kind) {
+std::string event_name(const shell::runtime::WindowEventKind& kind) {
   struct {
-    std::string operator()(const WindowCloseRequested&) { return "close-requested"; }
-    std::string operator()(const WindowDestroyed&) { return "destroyed"; }
-    std::string operator()(const WindowResized& e) {
+    std::string operator()(const shell::runtime::WindowCloseRequested&) { return "close-requested"; }
+    std::string operator()(const shell::runtime::WindowDestroyed&) { return "destroyed"; }
+    std::string operator()(const shell::runtime::WindowResized& e) {
       return "resized " + std::to_string(e.size.width) + "x" + std::to_string(e.size.height);
     }
-    std::string operator()(const WindowMoved&) { return "moved"; }
-    std::string operator()(const WindowFocusChanged& e) { return e.focused ? "focused" : "blurred"; }
-    std::string operator()(const WindowScaleFactorChanged&) { return "scale-changed"; }
-    std::string operator()(const WindowFileDrag&) { return "file-drag"; }
-    std::string operator()(const WindowThemeChanged&) { return "theme-changed"; }
+    std::string operator()(const shell::runtime::WindowMoved&) { return "moved"; }
+    std::string operator()(const shell::runtime::WindowFocusChanged& e) { return e.focused ? "focused" : "blurred"; }
+    std::string operator()(const shell::runtime::WindowScaleFactorChanged&) { return "scale-changed"; }
+    std::string operator()(const shell::runtime::WindowFileDrag&) { return "file-drag"; }
+    std::string operator()(const shell::runtime::WindowThemeChanged&) { return "theme-changed"; }
   } name;
   return std::visit(name, kind);
 }
 
 // Prints every run event; `on_ready` creates the windows.
-RunCallback printing_callback(std::function<void(Runtime&)> on_ready) {
-  return [on_ready = std::move(on_ready)](Runtime& runtime, RunEvent& event) {
-    if (std::holds_alternative<ReadyEvent>(event)) {
+shell::runtime::RunCallback printing_callback(std::function<void(shell::runtime::Runtime&)> on_ready) {
+  return [on_ready = std::move(on_ready)](shell::runtime::Runtime& runtime, shell::runtime::RunEvent& event) {
+    if (std::holds_alternative<shell::runtime::ReadyEvent>(event)) {
       say("ready");
       on_ready(runtime);
-    } else if (auto* w = std::get_if<WindowEvent>(&event)) {
+    } else if (auto* w = std::get_if<shell::runtime::WindowEvent>(&event)) {
       say("window " + w->label + " " + event_name(w->kind));
-    } else if (auto* m = std::get_if<MenuEvent>(&event)) {
+    } else if (auto* m = std::get_if<shell::runtime::MenuEvent>(&event)) {
       say("menu " + m->id);
-    } else if (auto* u = std::get_if<UserEvent>(&event)) {
+    } else if (auto* u = std::get_if<shell::runtime::UserEvent>(&event)) {
       say("user " + std::to_string(std::any_cast<int>(u->value)));
-    } else if (auto* e = std::get_if<ExitEvent>(&event)) {
+    } else if (auto* e = std::get_if<shell::runtime::ExitEvent>(&event)) {
       say("exit " + std::to_string(e->code));
     }
   };
 }
 
-void must_create(Runtime& runtime, WindowSpec spec) {
+void must_create(shell::runtime::Runtime& runtime, shell::runtime::WindowSpec spec) {
   if (auto created = runtime.create_window(std::move(spec)); !created)
     fatal_stop("window not created: " + created.error().message);
 }
@@ -164,15 +165,15 @@ void run_window() {
     if (std::strcmp(g_argv[i], "--refuse-first-call") == 0) refuse_first = true;
     if (std::strcmp(g_argv[i], "--data") == 0 && i + 1 < g_argc) data_directory = g_argv[++i];
   }
-  RuntimeSettings settings;
-  settings.key_press_hook = [](const KeyPress& press) {
+  shell::runtime::RuntimeSettings settings;
+  settings.key_press_hook = [](const shell::runtime::KeyPress& press) {
     if (press.keysym != swallowed_key) return false;
     say("hook swallowed x in " + press.window_label);
     return true;
   };
   auto runtime = gtk::create_gtk_runtime(std::move(settings));
-  runtime->run(printing_callback([&](Runtime& rt) {
-    WindowSpec spec = main_window(url, refuse_first);
+  runtime->run(printing_callback([&](shell::runtime::Runtime& rt) {
+    shell::runtime::WindowSpec spec = main_window(url, refuse_first);
     spec.webview.data_directory = data_directory;
     must_create(rt, std::move(spec));
   }));
@@ -180,11 +181,11 @@ void run_window() {
 
 void run_asset_page() {
   auto runtime = gtk::create_gtk_runtime({});
-  runtime->run(printing_callback([](Runtime& rt) {
-    WindowSpec spec = main_window("casement://localhost/index.html", false);
+  runtime->run(printing_callback([](shell::runtime::Runtime& rt) {
+    shell::runtime::WindowSpec spec = main_window("casement://localhost/index.html", false);
     spec.webview.asset_handler = [](const std::string& path) {
       say("asset " + path);
-      IpcResponse response;
+      shell::runtime::IpcResponse response;
       response.content_type = "text/html";
       std::string page =
           "<!doctype html><script>fetch('ipc://localhost/asset-call', {method: 'POST', body: '{}',"
@@ -201,12 +202,12 @@ void run_proxy() {
   // The runtime installed the process's handler; this one must not replace it.
   say(std::string("second install ") +
       (gtk::install_menu_event_handler([](const std::string&) {}) ? "kept" : "discarded"));
-  EventLoopProxy proxy = runtime->proxy();
+  shell::runtime::EventLoopProxy proxy = runtime->proxy();
   std::thread sender;
-  runtime->run(printing_callback([&](Runtime& rt) {
+  runtime->run(printing_callback([&](shell::runtime::Runtime& rt) {
     must_create(rt, main_window("about:blank", false));
     sender = std::thread([proxy]() mutable {
-      proxy.send_user_event(UserEvent{7});
+      proxy.send_user_event(shell::runtime::UserEvent{7});
       gtk::notify_menu_item_activated("item-1");
       proxy.request_exit(0);
     });
@@ -229,15 +230,15 @@ void run_off_main_thread() {
 void run_fail_in_callback() {
   bool fatal = std::string_view(g_argv[2]) == "fatal";
   auto runtime = gtk::create_gtk_runtime({});
-  EventLoopProxy proxy = runtime->proxy();
-  auto print = printing_callback([&](Runtime& rt) {
+  shell::runtime::EventLoopProxy proxy = runtime->proxy();
+  auto print = printing_callback([&](shell::runtime::Runtime& rt) {
     must_create(rt, main_window("about:blank", false));
-    proxy.send_user_event(UserEvent{1});
-    proxy.send_user_event(UserEvent{2});
+    proxy.send_user_event(shell::runtime::UserEvent{1});
+    proxy.send_user_event(shell::runtime::UserEvent{2});
   });
-  runtime->run([&, print](Runtime& rt, RunEvent& event) mutable {
+  runtime->run([&, print](shell::runtime::Runtime& rt, shell::runtime::RunEvent& event) mutable {
     print(rt, event);
-    if (auto* u = std::get_if<UserEvent>(&event); u && std::any_cast<int>(u->value) == 1) {
+    if (auto* u = std::get_if<shell::runtime::UserEvent>(&event); u && std::any_cast<int>(u->value) == 1) {
       if (fatal) fatal_stop("probe failure in the run callback");
       throw std::runtime_error("probe exception in the run callback");
     }
@@ -249,7 +250,7 @@ void run_fail_in_callback() {
 // failure ends with 101.
 void run_fail_in_menu() {
   bool fatal = std::string_view(g_argv[2]) == "fatal";
-  static std::optional<EventLoopProxy> exit_proxy;
+  static std::optional<shell::runtime::EventLoopProxy> exit_proxy;
   gtk::install_menu_event_handler([fatal](const std::string& id) {
     say("menu handler " + id);
     exit_proxy->request_exit(0);
@@ -258,10 +259,10 @@ void run_fail_in_menu() {
   });
   auto runtime = gtk::create_gtk_runtime({});
   exit_proxy = runtime->proxy();
-  runtime->run(printing_callback([](Runtime& rt) {
+  runtime->run(printing_callback([](shell::runtime::Runtime& rt) {
     must_create(rt, main_window("about:blank", false));
-    NativeMenu menu;
-    NativeMenuItem item;
+    shell::runtime::NativeMenu menu;
+    shell::runtime::NativeMenuItem item;
     item.id = "failing";
     item.text = "Fail";
     menu.items.push_back(std::move(item));

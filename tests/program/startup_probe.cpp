@@ -62,7 +62,9 @@ void probe() {
   } else if (which == "observe-context-build") {
     steps.build_context = &observed_context_build;
   } else if (which == "setup-failure") {
-    steps.setup = [](shell::Application&) -> std::expected<void, std::string> { return std::unexpected("boom"); };
+    steps.setup = [](shell::application::Application&) -> std::expected<void, std::string> {
+      return std::unexpected("boom");
+    };
   } else if (which != "normal") {
     std::fputs("unknown case\n", stderr);
     std::_Exit(2);

@@ -7,19 +7,19 @@
 #include "asset_table_builder.hpp"
 #include "velmora/shell/application/asset_responder.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 namespace {
 
-std::string text_of(const IpcResponse& response) { return {response.body.begin(), response.body.end()}; }
+std::string text_of(const runtime::IpcResponse& response) { return {response.body.begin(), response.body.end()}; }
 
-std::optional<std::string> header_of(const IpcResponse& response, std::string_view name) {
+std::optional<std::string> header_of(const runtime::IpcResponse& response, std::string_view name) {
   return find_header(response.headers, name);
 }
 
 TEST(AssetResponder, TheEmptySetAnswersEveryPathWithNotFound) {
   const auto set = assets::FrontEndAssetSet::empty();
   for (const std::string path : {"", "index.html", "assets/app.js", "/"}) {
-    const IpcResponse response = respond_with_asset(set, std::nullopt, path);
+    const runtime::IpcResponse response = respond_with_asset(set, std::nullopt, path);
     EXPECT_EQ(response.status, 404) << path;
   }
 }
@@ -63,7 +63,7 @@ TEST_F(FilledAssets, TheLookUpChainTriesThePathThenHtmlThenIndexThenTheRootPage)
       {"/about", "<h1>about</h1>"},         // a leading slash is the same path
   };
   for (const auto& [path, body] : cases) {
-    const IpcResponse response = respond_with_asset(set_, std::nullopt, path);
+    const runtime::IpcResponse response = respond_with_asset(set_, std::nullopt, path);
     EXPECT_EQ(response.status, 200) << path;
     EXPECT_EQ(text_of(response), body) << path;
   }
@@ -106,4 +106,4 @@ TEST_F(FilledAssets, APagesHashesJoinTheConfiguredPolicy) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

@@ -2,7 +2,7 @@
 
 #include "velmora/shell/application/runtime_folder.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 namespace {
 
 struct RuntimeFolderCase {
@@ -31,4 +31,4 @@ TEST(FixedRuntimeFolder, JoinsTheConfiguredPathOntoTheExecutablesFolder) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

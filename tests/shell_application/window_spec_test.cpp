@@ -6,7 +6,7 @@
 #include "velmora/definition/front_end_url.hpp"
 #include "velmora/shell/application/window_creation.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 namespace {
 
 // An environment variable set for one test and put back afterwards.
@@ -34,7 +34,7 @@ std::shared_ptr<ApplicationManager> manager_from(definition::AppContext context)
 TEST(WindowSpec, TheMainWindowOpensTheFrontEndWithTheDefaultIcon) {
   ScopedVariable data_home("XDG_DATA_HOME", "/tmp/velmora-data");
   auto manager = manager_from(definition::build_app_context(assets::FrontEndAssetSet::empty()));
-  const WindowSpec spec = window_spec_for(manager->config.appSettings.windowList.at(0), *manager);
+  const runtime::WindowSpec spec = window_spec_for(manager->config.appSettings.windowList.at(0), *manager);
 
   EXPECT_EQ(spec.label, "main");
   EXPECT_EQ(spec.title, "Velmora\xEF\xBC\x81");
@@ -66,7 +66,7 @@ TEST(WindowSpec, PrototypeFreezingAddsItsScriptAfterTheCallScript) {
   auto context = definition::build_app_context(assets::FrontEndAssetSet::empty());
   context.config.appSettings.securitySettings.freezeObjectPrototype = true;
   auto manager = manager_from(std::move(context));
-  const WindowSpec spec = window_spec_for(manager->config.appSettings.windowList.at(0), *manager);
+  const runtime::WindowSpec spec = window_spec_for(manager->config.appSettings.windowList.at(0), *manager);
   ASSERT_EQ(spec.webview.init_scripts.size(), 2u);
   EXPECT_EQ(spec.webview.init_scripts[1], "Object.freeze(Object.prototype)");
 }
@@ -86,4 +86,4 @@ TEST(WebViewDataFolder, LivesUnderTheUsersLocalDataFolder) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

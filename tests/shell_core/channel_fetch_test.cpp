@@ -3,7 +3,7 @@
 
 #include "handler_fixture.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 using namespace testing;
@@ -11,7 +11,7 @@ using namespace testing;
 class ChannelFetchTest : public ::testing::Test, protected HandlerFixture {
  protected:
   // A fetch from a remote page: the command needs no grant.
-  std::optional<IpcResponse> fetch(std::optional<std::string> channel_id) {
+  std::optional<runtime::IpcResponse> fetch(std::optional<std::string> channel_id) {
     auto request = call("plugin:__casement_channel__|fetch", "https://elsewhere.example");
     if (channel_id) request.headers.push_back({"Casement-Channel-Id", *channel_id});
     return handler->handle(request);
@@ -19,7 +19,7 @@ class ChannelFetchTest : public ::testing::Test, protected HandlerFixture {
 };
 
 TEST_F(ChannelFetchTest, TheIdHeaderMustBeAnUnsigned32BitNumber) {
-  const std::uint32_t id = queue.store(JsonText{"\"kept\""});
+  const std::uint32_t id = queue.store(bridge::JsonText{"\"kept\""});
   const std::string id_text = std::to_string(id);
   const std::optional<std::string> malformed[] = {
       std::nullopt, "", "+", "-" + id_text, id_text + "a", " " + id_text, "++" + id_text, "0x1",
@@ -42,7 +42,7 @@ TEST_F(ChannelFetchTest, TheIdHeaderMustBeAnUnsigned32BitNumber) {
 }
 
 TEST_F(ChannelFetchTest, APlusSignAndLeadingZerosNameTheSameId) {
-  const std::uint32_t json_id = queue.store(JsonText{"\"seven\""});
+  const std::uint32_t json_id = queue.store(bridge::JsonText{"\"seven\""});
   const std::uint32_t bytes_id = queue.store(std::vector<std::uint8_t>{1, 2, 3});
 
   const auto with_plus = fetch(fmt::format("+{}", json_id));
@@ -56,7 +56,7 @@ TEST_F(ChannelFetchTest, APlusSignAndLeadingZerosNameTheSameId) {
 }
 
 TEST_F(ChannelFetchTest, AStoredPayloadIsFetchedOnceAndAFailureLeavesTheQueueAlone) {
-  const std::uint32_t id = queue.store(JsonText{R"({"big":true})"});
+  const std::uint32_t id = queue.store(bridge::JsonText{R"({"big":true})"});
   const auto missing = fetch(std::to_string(id + 1000));
   ASSERT_TRUE(missing);
   EXPECT_EQ(body_text(*missing), "\"data not found\"");
@@ -73,7 +73,7 @@ TEST_F(ChannelFetchTest, AStoredPayloadIsFetchedOnceAndAFailureLeavesTheQueueAlo
 }
 
 TEST_F(ChannelFetchTest, AQueuedTextThatDoesNotParseIsAnErrorReply) {
-  const std::uint32_t id = queue.store(JsonText{"{\"cut\": "});
+  const std::uint32_t id = queue.store(bridge::JsonText{"{\"cut\": "});
   const auto response = fetch(std::to_string(id));
   ASSERT_TRUE(response);
   EXPECT_EQ(response_header(*response, "Casement-Ipc-Status"), "error");
@@ -90,4 +90,4 @@ TEST_F(ChannelFetchTest, TheGroupsOtherCommandsAreNotFoundFromAnyOrigin) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

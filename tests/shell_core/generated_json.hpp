@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace velmora::shell {
+namespace velmora::shell::bridge {
 
 class GeneratedJson {
  public:
@@ -58,4 +58,4 @@ class GeneratedJson {
   std::mt19937_64 random_{20240613};
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::bridge

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "velmora/shell/app_group.hpp"
 #include "velmora/base/fatal_stop.hpp"
-#include "velmora/shell/group_store.hpp"
+#include "velmora/shell/groups/app_group.hpp"
+#include "velmora/shell/groups/group_store.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 // A group that counts its initialisation step's runs and can be told to fail.
@@ -18,7 +18,9 @@ class CountingGroup final : public HostOperationGroup {
                              return {};
                            }),
         tag_(std::move(tag)) {}
-  CommandOutcome handle_command(const CommandCall&) override { return Payload{nlohmann::json(tag_)}; }
+  bridge::CommandOutcome handle_command(const bridge::CommandCall&) override {
+    return bridge::Payload{nlohmann::json(tag_)};
+  }
 
  private:
   std::string tag_;
@@ -27,16 +29,16 @@ class CountingGroup final : public HostOperationGroup {
 class StepFreeGroup final : public HostOperationGroup {
  public:
   explicit StepFreeGroup(std::string name) : HostOperationGroup(std::move(name)) {}
-  CommandOutcome handle_command(const CommandCall&) override { return NoSuchCommand{}; }
+  bridge::CommandOutcome handle_command(const bridge::CommandCall&) override { return bridge::NoSuchCommand{}; }
   std::optional<PageScript> page_script() const override { return PageScript{"let " + name() + " = 1;", true}; }
 };
 
 std::string tag_of(const GroupStore& store, std::string_view name) {
-  const Payload args = nlohmann::json::object();
-  const CommandCaller caller;
-  const std::vector<IpcHeader> headers;
+  const bridge::Payload args = nlohmann::json::object();
+  const bridge::CommandCaller caller;
+  const std::vector<runtime::IpcHeader> headers;
   auto outcome = store.find(name)->handle_command({"x", args, caller, headers});
-  return std::get<nlohmann::json>(std::get<Payload>(outcome)).get<std::string>();
+  return std::get<nlohmann::json>(std::get<bridge::Payload>(outcome)).get<std::string>();
 }
 
 TEST(GroupStore, ReRegisteringANameReplacesTheGroupAndMovesItToTheEnd) {
@@ -85,7 +87,8 @@ TEST(GroupStore, StepsRunOnceAndTheSecondPassOnlyHandsTheHandleAgain) {
   ASSERT_TRUE(store.register_group(std::make_unique<CountingGroup>("menu", &menu_runs), {}, {}));
   EXPECT_EQ(path_runs, 1);
 
-  const ApplicationHandle later{std::shared_ptr<ApplicationManager>(nullptr, [](ApplicationManager*) {})};
+  const ApplicationHandle later{
+      std::shared_ptr<application::ApplicationManager>(nullptr, [](application::ApplicationManager*) {})};
   ASSERT_TRUE(store.initialise_all(later, {}));
   EXPECT_EQ(path_runs, 1);
   EXPECT_EQ(menu_runs, 1);
@@ -107,9 +110,9 @@ TEST(GroupStore, PageScriptsComeInStoreOrderEachInItsOwnScope) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 // A group whose initialisation step stops, as a failure inside a holder of
@@ -120,7 +123,7 @@ class StoppingGroup final : public HostOperationGroup {
       : HostOperationGroup("stopping", [](const ApplicationHandle&) -> std::expected<void, std::string> {
           fatal_stop("the step failed");
         }) {}
-  CommandOutcome handle_command(const CommandCall&) override { return NoSuchCommand{}; }
+  bridge::CommandOutcome handle_command(const bridge::CommandCall&) override { return bridge::NoSuchCommand{}; }
 };
 
 TEST(GroupStore, AHolderThatFailedLeavesThePoisonedStoreToStopTheNextPass) {
@@ -143,4 +146,4 @@ TEST(GroupStore, AnUnpoisonedStorePassesAgain) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "velmora/definition/access_policy.hpp"
-#include "velmora/shell/channel_data_queue.hpp"
-#include "velmora/shell/group_store.hpp"
-#include "velmora/shell/request_handler.hpp"
+#include "velmora/shell/bridge/channel_data_queue.hpp"
+#include "velmora/shell/bridge/request_handler.hpp"
+#include "velmora/shell/groups/group_store.hpp"
 
 namespace velmora::shell::testing {
 
@@ -23,37 +23,37 @@ inline constexpr std::string_view local_origin = "https://app.velmora.dev";
 inline constexpr std::string_view test_invoke_key = "0123456789abcdefghij";
 
 // Serves no command: stands for a group whose commands come later.
-class PlaceholderGroup final : public HostOperationGroup {
+class PlaceholderGroup final : public groups::HostOperationGroup {
  public:
-  explicit PlaceholderGroup(std::string name) : HostOperationGroup(std::move(name)) {}
-  CommandOutcome handle_command(const CommandCall&) override { return NoSuchCommand{}; }
+  explicit PlaceholderGroup(std::string name) : groups::HostOperationGroup(std::move(name)) {}
+  bridge::CommandOutcome handle_command(const bridge::CommandCall&) override { return bridge::NoSuchCommand{}; }
 };
 
-using InvokeHandler = std::function<std::optional<CommandOutcome>(const CommandCall&)>;
+using InvokeHandler = std::function<std::optional<bridge::CommandOutcome>(const bridge::CommandCall&)>;
 
 // Placeholders for the groups "window" and "webview".
-std::vector<std::unique_ptr<HostOperationGroup>> placeholder_groups();
+std::vector<std::unique_ptr<groups::HostOperationGroup>> placeholder_groups();
 
 struct HandlerFixture {
   // `first_groups` are registered before the app and channel groups.
-  explicit HandlerFixture(std::vector<std::unique_ptr<HostOperationGroup>> first_groups = placeholder_groups(),
+  explicit HandlerFixture(std::vector<std::unique_ptr<groups::HostOperationGroup>> first_groups = placeholder_groups(),
                           InvokeHandler invoke_handler = {});
 
   // A well-formed JSON call of `key` from web view "main" at `origin`.
-  static IpcRequest call(std::string_view key, std::string_view origin = local_origin,
-                         std::string_view body = "{}");
+  static runtime::IpcRequest call(std::string_view key, std::string_view origin = local_origin,
+                                  std::string_view body = "{}");
 
   definition::AccessPolicy policy;
   std::mutex policy_lock;
-  ChannelDataQueue queue;
-  GroupStore groups;
-  std::unique_ptr<RequestHandler> handler;
+  bridge::ChannelDataQueue queue;
+  groups::GroupStore groups;
+  std::unique_ptr<bridge::RequestHandler> handler;
 };
 
 // The percent-encoding the page's encodeURIComponent gives.
 std::string encode_uri_component(std::string_view text);
 
-std::string body_text(const IpcResponse& response);
-std::optional<std::string> response_header(const IpcResponse& response, std::string_view name);
+std::string body_text(const runtime::IpcResponse& response);
+std::optional<std::string> response_header(const runtime::IpcResponse& response, std::string_view name);
 
 }  // namespace velmora::shell::testing

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "velmora/shell/invoke_key.hpp"
-#include "velmora/shell/z85.hpp"
+#include "velmora/shell/bridge/invoke_key.hpp"
+#include "velmora/shell/bridge/z85.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::bridge {
 namespace {
 
 TEST(Z85, EncodesTheReferenceVector) {
@@ -37,4 +37,4 @@ TEST(InvokeKey, MatchesOnlyTheSameText) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::bridge

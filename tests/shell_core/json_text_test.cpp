@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "generated_json.hpp"
-#include "velmora/shell/json_text.hpp"
+#include "velmora/shell/bridge/json_text.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::bridge {
 namespace {
 
 using nlohmann::json;
@@ -55,4 +55,4 @@ TEST(JsonText, GeneratedValuesAreWrittenAsDumpWritesThem) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::bridge

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "velmora/shell/channel_data_queue.hpp"
-#include "velmora/shell/page_channel.hpp"
+#include "velmora/shell/bridge/channel_data_queue.hpp"
+#include "velmora/shell/bridge/page_channel.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::bridge {
 namespace {
 
 // A JSON string whose text is exactly `size` bytes, quotes included.
@@ -67,4 +67,4 @@ TEST(PageChannel, SendHandsTheScriptToThePage) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::bridge

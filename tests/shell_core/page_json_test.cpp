@@ -4,9 +4,9 @@
 #include <string>
 
 #include "generated_json.hpp"
-#include "velmora/shell/page_json.hpp"
+#include "velmora/shell/bridge/page_json.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::bridge {
 namespace {
 
 std::string nested(std::size_t depth, std::string_view inside = "") {
@@ -115,4 +115,4 @@ TEST(PageJson, GeneratedTextsReadAsBefore) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::bridge

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "velmora/shell/call_script.hpp"
-#include "velmora/shell/path_page_script.hpp"
-#include "velmora/shell/page_script.hpp"
+#include "velmora/shell/bridge/call_script.hpp"
+#include "velmora/shell/groups/page_script.hpp"
+#include "velmora/shell/groups/path_page_script.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 TEST(PageScripts, EachGroupScriptIsWrappedInItsOwnFunction) {
@@ -20,16 +20,17 @@ TEST(PageScripts, PathSeparatorsFollowTheOperatingSystem) {
 
 TEST(CallScript, ValuesGoInAsJsonStringsAndNeverAsCode) {
   const std::string hostile = "\"; alert(1); \"@OS_NAME@";
-  const std::string script = render_call_script({.message_processing_script = message_processing_script(),
-                                                 .os_name = "linux",
-                                                 .channel_fetch_key = "plugin:__casement_channel__|fetch",
-                                                 .invoke_key = hostile});
+  const std::string script =
+      bridge::render_call_script({.message_processing_script = bridge::message_processing_script(),
+                                  .os_name = "linux",
+                                  .channel_fetch_key = "plugin:__casement_channel__|fetch",
+                                  .invoke_key = hostile});
   EXPECT_NE(script.find(R"(const invokeKey = "\"; alert(1); \"@OS_NAME@";)"), std::string::npos);
   EXPECT_NE(script.find(R"(const osName = "linux";)"), std::string::npos);
   EXPECT_NE(script.find(R"(const channelFetchKey = "plugin:__casement_channel__|fetch";)"), std::string::npos);
-  EXPECT_NE(script.find(std::string(message_processing_script())), std::string::npos);
+  EXPECT_NE(script.find(std::string(bridge::message_processing_script())), std::string::npos);
   EXPECT_EQ(script.find("@PROCESS_MESSAGE@"), std::string::npos);
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -5,16 +5,17 @@
 #include <fstream>
 #include <iostream>
 
-#include "velmora/shell/call_script.hpp"
-#include "velmora/shell/channel_group.hpp"
-#include "velmora/shell/channel_world_script.hpp"
-#include "velmora/shell/drag_region_script.hpp"
-#include "velmora/shell/event_page_script.hpp"
-#include "velmora/shell/invoke_key.hpp"
-#include "velmora/shell/os_name.hpp"
-#include "velmora/shell/page_script.hpp"
-#include "velmora/shell/path_page_script.hpp"
-#include "velmora/shell/scheme_body_script.hpp"
+#include "velmora/shell/bridge/call_script.hpp"
+#include "velmora/shell/bridge/channel_world_script.hpp"
+#include "velmora/shell/bridge/invoke_key.hpp"
+#include "velmora/shell/bridge/scheme_body_script.hpp"
+#include "velmora/shell/groups/channel_group.hpp"
+#include "velmora/shell/groups/drag_region_script.hpp"
+#include "velmora/shell/groups/event_page_script.hpp"
+#include "velmora/shell/groups/os_name.hpp"
+#include "velmora/shell/groups/page_script.hpp"
+#include "velmora/shell/groups/path_page_script.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
 
 namespace {
 
@@ -27,7 +28,8 @@ bool write(const std::filesystem::path& file, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace velmora::shell;
+  using namespace velmora::shell::bridge;
+  using namespace velmora::shell::groups;
   if (argc != 2) {
     std::cerr << "usage: shell_core_render_page_scripts OUTPUT_FOLDER\n";
     return 2;
@@ -35,9 +37,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[1];
   std::filesystem::create_directories(folder);
   const std::string key = draw_invoke_key();
-  const CallScriptValues values{message_processing_script(), running_os_name(), channel_fetch_key, key};
-  const CallScriptValues hostile{message_processing_script(), "\"'`</script>\\", channel_fetch_key,
-                                 "\u2028\"); throw 1; (\""};
+  const CallScriptValues values{message_processing_script(), running_os_name(),
+                                velmora::shell::protocol::channel_fetch_key, key};
+  const CallScriptValues hostile{message_processing_script(), "\"'`</script>\\",
+                                 velmora::shell::protocol::channel_fetch_key, "\u2028\"); throw 1; (\""};
   const bool ok = write(folder / "call_script.js", render_call_script(values)) &&
                   write(folder / "call_script_hostile_values.js", render_call_script(hostile)) &&
                   write(folder / "path_linux.js", wrap_page_script(path_page_script("linux"))) &&

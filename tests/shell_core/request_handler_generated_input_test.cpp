@@ -4,7 +4,7 @@
 
 #include "handler_fixture.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::bridge {
 namespace {
 
 using namespace testing;
@@ -13,7 +13,7 @@ class GeneratedRequestTest : public ::testing::Test, protected HandlerFixture {
  protected:
   // Whatever comes in, the answer is one of these; anything else (or a crash
   // under the sanitizers) is a fault.
-  void expect_a_legal_answer(const IpcRequest& request) {
+  void expect_a_legal_answer(const runtime::IpcRequest& request) {
     const auto response = handler->handle(request);
     if (!response) return;
     if (response->status == 405 || response->status == 500) return;
@@ -37,23 +37,25 @@ class GeneratedRequestTest : public ::testing::Test, protected HandlerFixture {
 };
 
 // A call that the shell refuses however it is cut: its group lacks it.
-IpcRequest refusable_call() { return HandlerFixture::call("plugin:app|register_listener", local_origin, R"({"event":"x"})"); }
+runtime::IpcRequest refusable_call() {
+  return HandlerFixture::call("plugin:app|register_listener", local_origin, R"({"event":"x"})");
+}
 
 TEST_F(GeneratedRequestTest, TruncatedRequestsAreRefusedOrRejected) {
-  const IpcRequest whole = refusable_call();
+  const runtime::IpcRequest whole = refusable_call();
   for (std::size_t cut = 0; cut <= whole.path.size(); ++cut) {
-    IpcRequest r = whole;
+    runtime::IpcRequest r = whole;
     r.path.resize(cut);
     expect_a_legal_answer(r);
   }
   for (std::size_t cut = 0; cut <= whole.body.size(); ++cut) {
-    IpcRequest r = whole;
+    runtime::IpcRequest r = whole;
     r.body.resize(cut);
     expect_a_legal_answer(r);
   }
   for (std::size_t h = 0; h < whole.headers.size(); ++h) {
     for (std::size_t cut = 0; cut <= whole.headers[h].value.size(); ++cut) {
-      IpcRequest r = whole;
+      runtime::IpcRequest r = whole;
       r.headers[h].value.resize(cut);
       expect_a_legal_answer(r);
     }
@@ -66,7 +68,7 @@ TEST_F(GeneratedRequestTest, RandomRequestsNeverCrashTheHandler) {
                                "Casement-Invoke-Key", "Casement-Channel-Id", "X-Other"};
   const std::string path_alphabet = "%0123456789ABCDEFabcdefxyz:|_-+plugin";
   for (int round = 0; round < 3000; ++round) {
-    IpcRequest r = refusable_call();
+    runtime::IpcRequest r = refusable_call();
     const int shape = round % 4;
     if (shape == 0) r.method = methods[random() % std::size(methods)];
     if (shape <= 1) r.path = random_text(40, path_alphabet);
@@ -88,4 +90,4 @@ TEST_F(GeneratedRequestTest, RandomRequestsNeverCrashTheHandler) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::bridge

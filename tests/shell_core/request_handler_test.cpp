@@ -5,19 +5,20 @@
 
 #include "handler_fixture.hpp"
 #include "velmora/base/must_succeed.hpp"
-#include "velmora/shell/origin_classification.hpp"
-#include "velmora/shell/page_json.hpp"
-#include "velmora/shell/shell_version.hpp"
+#include "velmora/shell/bridge/origin_classification.hpp"
+#include "velmora/shell/bridge/page_json.hpp"
+#include "velmora/shell/groups/shell_version.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::bridge {
 namespace {
 
 using namespace testing;
 
 // Gives the arguments back: shows what reaches a group and how replies travel.
-class EchoGroup final : public HostOperationGroup {
+class EchoGroup final : public groups::HostOperationGroup {
  public:
-  EchoGroup() : HostOperationGroup("image") {}
+  EchoGroup() : groups::HostOperationGroup("image") {}
   CommandOutcome handle_command(const CommandCall& call) override {
     if (call.command != "from_bytes") return NoSuchCommand{};
     seen_caller = call.caller;
@@ -34,7 +35,7 @@ struct Answer {
   std::string body;
 };
 
-Answer answer_of(const std::optional<IpcResponse>& response) {
+Answer answer_of(const std::optional<runtime::IpcResponse>& response) {
   EXPECT_TRUE(response.has_value());
   if (!response) return {};
   return {response->status, response_header(*response, "Casement-Ipc-Status").value_or(""), body_text(*response)};
@@ -102,7 +103,7 @@ TEST_F(RequestHandlerTest, CallsAreRefusedRoutedOrServed) {
       {"plugin:app|version", "ok", "\"1.0.0\""},
       {"plugin:app|name", "ok", "\"Velmora\""},
       {"plugin:app|identifier", "ok", "\"dev.velmora.app\""},
-      {"plugin:app|shell_version", "ok", fmt::format("\"{}\"", casement_version())},
+      {"plugin:app|shell_version", "ok", fmt::format("\"{}\"", groups::casement_version())},
       {"plugin:app|bundle_type", "ok", "null"},
       {"plugin:app|supports_multiple_windows", "ok", "true"},
   };
@@ -166,7 +167,7 @@ TEST_F(RequestHandlerTest, OnlyPostAndOptionsAreAllowed) {
 }
 
 TEST_F(RequestHandlerTest, PreflightNamesTheMethodsAndHeaders) {
-  IpcRequest request;
+  runtime::IpcRequest request;
   request.method = "OPTIONS";
   request.path = "plugin%3Aapp%7Cversion";
   const auto response = handler->handle(request);
@@ -182,41 +183,49 @@ TEST_F(RequestHandlerTest, PreflightNamesTheMethodsAndHeaders) {
 
 struct MalformedCase {
   std::string what;
-  std::function<void(IpcRequest&)> spoil;
+  std::function<void(runtime::IpcRequest&)> spoil;
   std::string text;
 };
 
-void drop_header(IpcRequest& r, std::string_view name) {
-  std::erase_if(r.headers, [&](const IpcHeader& h) { return h.name == name; });
+void drop_header(runtime::IpcRequest& r, std::string_view name) {
+  std::erase_if(r.headers, [&](const runtime::IpcHeader& h) { return h.name == name; });
 }
-void set_header(IpcRequest& r, std::string_view name, std::string value) {
+void set_header(runtime::IpcRequest& r, std::string_view name, std::string value) {
   for (auto& h : r.headers)
     if (h.name == name) h.value = value;
 }
 
 TEST_F(RequestHandlerTest, MalformedCallsGet500WithTheReason) {
   const MalformedCase cases[] = {
-      {"no Origin", [](IpcRequest& r) { drop_header(r, "Origin"); }, "missing Origin header"},
-      {"no content type", [](IpcRequest& r) { drop_header(r, "Content-Type"); }, "missing Content-Type header"},
-      {"no key", [](IpcRequest& r) { drop_header(r, "Casement-Invoke-Key"); }, "missing Casement-Invoke-Key header"},
-      {"no callback", [](IpcRequest& r) { drop_header(r, "Casement-Callback"); }, "missing Casement-Callback header"},
-      {"no error callback", [](IpcRequest& r) { drop_header(r, "Casement-Error"); }, "missing Casement-Error header"},
-      {"Origin not text", [](IpcRequest& r) { set_header(r, "Origin", "https://app.velmora.dev\x01"); },
+      {"no Origin", [](runtime::IpcRequest& r) { drop_header(r, "Origin"); }, "missing Origin header"},
+      {"no content type", [](runtime::IpcRequest& r) { drop_header(r, "Content-Type"); },
+       "missing Content-Type header"},
+      {"no key", [](runtime::IpcRequest& r) { drop_header(r, "Casement-Invoke-Key"); },
+       "missing Casement-Invoke-Key header"},
+      {"no callback", [](runtime::IpcRequest& r) { drop_header(r, "Casement-Callback"); },
+       "missing Casement-Callback header"},
+      {"no error callback", [](runtime::IpcRequest& r) { drop_header(r, "Casement-Error"); },
+       "missing Casement-Error header"},
+      {"Origin not text", [](runtime::IpcRequest& r) { set_header(r, "Origin", "https://app.velmora.dev\x01"); },
        "Origin header value is not text"},
-      {"callback not text", [](IpcRequest& r) { set_header(r, "Casement-Callback", "1\xc3\xa9"); },
+      {"callback not text", [](runtime::IpcRequest& r) { set_header(r, "Casement-Callback", "1\xc3\xa9"); },
        "Casement-Callback header value is not text"},
-      {"callback not an id", [](IpcRequest& r) { set_header(r, "Casement-Callback", "1);alert(1"); },
+      {"callback not an id", [](runtime::IpcRequest& r) { set_header(r, "Casement-Callback", "1);alert(1"); },
        "Casement-Callback header is not a callback id"},
-      {"error id too large", [](IpcRequest& r) { set_header(r, "Casement-Error", "4294967296"); },
+      {"error id too large", [](runtime::IpcRequest& r) { set_header(r, "Casement-Error", "4294967296"); },
        "Casement-Error header is not a callback id"},
-      {"unknown content type", [](IpcRequest& r) { set_header(r, "Content-Type", "text/plain"); },
+      {"unknown content type", [](runtime::IpcRequest& r) { set_header(r, "Content-Type", "text/plain"); },
        "unknown content type text/plain"},
-      {"unreadable JSON", [](IpcRequest& r) { r.body = {'{', '"'}; }, "request body is not valid JSON"},
-      {"empty JSON body", [](IpcRequest& r) { r.body.clear(); }, "request body is not valid JSON"},
-      {"unknown web view", [](IpcRequest& r) { r.webview_label = "ghost"; }, "unknown web view ghost"},
-      {"bad escape", [](IpcRequest& r) { r.path = "plugin%3Aapp%7Gversion"; }, "invalid command key"},
-      {"cut escape", [](IpcRequest& r) { r.path = "plugin%3Aapp%7"; }, "invalid command key"},
-      {"not UTF-8", [](IpcRequest& r) { r.path = "plugin%3Aapp%7C%FF"; }, "invalid command key"},
+      {"unreadable JSON",
+       [](runtime::IpcRequest& r) {
+         r.body = {'{', '"'};
+       },
+       "request body is not valid JSON"},
+      {"empty JSON body", [](runtime::IpcRequest& r) { r.body.clear(); }, "request body is not valid JSON"},
+      {"unknown web view", [](runtime::IpcRequest& r) { r.webview_label = "ghost"; }, "unknown web view ghost"},
+      {"bad escape", [](runtime::IpcRequest& r) { r.path = "plugin%3Aapp%7Gversion"; }, "invalid command key"},
+      {"cut escape", [](runtime::IpcRequest& r) { r.path = "plugin%3Aapp%7"; }, "invalid command key"},
+      {"not UTF-8", [](runtime::IpcRequest& r) { r.path = "plugin%3Aapp%7C%FF"; }, "invalid command key"},
   };
   for (const auto& c : cases) {
     auto request = call("plugin:app|version");
@@ -234,22 +243,25 @@ TEST_F(RequestHandlerTest, MalformedCallsGet500WithTheReason) {
 TEST_F(RequestHandlerTest, OnlyACallWhoseHeadPassedHasItsBodyRead) {
   struct Case {
     std::string what;
-    std::function<void(IpcRequest&)> change;
+    std::function<void(runtime::IpcRequest&)> change;
     bool read;
   };
   const Case cases[] = {
-      {"granted", [](IpcRequest&) {}, true},
-      {"channel fetch", [](IpcRequest& r) { r.path = encode_uri_component("plugin:__casement_channel__|fetch"); }, true},
-      {"preflight", [](IpcRequest& r) { r.method = "OPTIONS"; }, false},
-      {"GET", [](IpcRequest& r) { r.method = "GET"; }, false},
-      {"no key", [](IpcRequest& r) { drop_header(r, "Casement-Invoke-Key"); }, false},
-      {"wrong key", [](IpcRequest& r) { set_header(r, "Casement-Invoke-Key", "0123456789abcdefghiJ"); }, false},
-      {"unknown content type", [](IpcRequest& r) { set_header(r, "Content-Type", "multipart/form-data"); }, false},
-      {"bad callback id", [](IpcRequest& r) { set_header(r, "Casement-Callback", "x"); }, false},
-      {"unknown web view", [](IpcRequest& r) { r.webview_label = "ghost"; }, false},
-      {"bad command key", [](IpcRequest& r) { r.path = "plugin%3Aapp%7"; }, false},
-      {"not granted", [](IpcRequest& r) { r.path = encode_uri_component("plugin:app|app_hide"); }, false},
-      {"another origin", [](IpcRequest& r) { set_header(r, "Origin", "https://elsewhere.example"); }, false},
+      {"granted", [](runtime::IpcRequest&) {}, true},
+      {"channel fetch",
+       [](runtime::IpcRequest& r) { r.path = encode_uri_component("plugin:__casement_channel__|fetch"); }, true},
+      {"preflight", [](runtime::IpcRequest& r) { r.method = "OPTIONS"; }, false},
+      {"GET", [](runtime::IpcRequest& r) { r.method = "GET"; }, false},
+      {"no key", [](runtime::IpcRequest& r) { drop_header(r, "Casement-Invoke-Key"); }, false},
+      {"wrong key", [](runtime::IpcRequest& r) { set_header(r, "Casement-Invoke-Key", "0123456789abcdefghiJ"); },
+       false},
+      {"unknown content type", [](runtime::IpcRequest& r) { set_header(r, "Content-Type", "multipart/form-data"); },
+       false},
+      {"bad callback id", [](runtime::IpcRequest& r) { set_header(r, "Casement-Callback", "x"); }, false},
+      {"unknown web view", [](runtime::IpcRequest& r) { r.webview_label = "ghost"; }, false},
+      {"bad command key", [](runtime::IpcRequest& r) { r.path = "plugin%3Aapp%7"; }, false},
+      {"not granted", [](runtime::IpcRequest& r) { r.path = encode_uri_component("plugin:app|app_hide"); }, false},
+      {"another origin", [](runtime::IpcRequest& r) { set_header(r, "Origin", "https://elsewhere.example"); }, false},
   };
   for (const auto& c : cases) {
     auto head = call("plugin:app|version");
@@ -257,16 +269,15 @@ TEST_F(RequestHandlerTest, OnlyACallWhoseHeadPassedHasItsBodyRead) {
     int reads = 0;
     (void)handler->handle(head, [&] {
       ++reads;
-      return IpcBodyReader::result_type(std::vector<std::uint8_t>{'{', '}'});
+      return runtime::IpcBodyReader::result_type(std::vector<std::uint8_t>{'{', '}'});
     });
     EXPECT_EQ(reads, c.read ? 1 : 0) << c.what;
   }
 }
 
 TEST_F(RequestHandlerTest, ABodyTheRoadWillNotReadIsAnsweredAsMalformed) {
-  const auto response = handler->handle(call("plugin:app|version"), [] {
-    return IpcBodyReader::result_type(std::unexpected("not this body"));
-  });
+  const auto response = handler->handle(
+      call("plugin:app|version"), [] { return runtime::IpcBodyReader::result_type(std::unexpected("not this body")); });
   ASSERT_TRUE(response);
   EXPECT_EQ(response->status, 500);
   EXPECT_EQ(body_text(*response), "not this body");
@@ -298,7 +309,7 @@ TEST_F(RequestHandlerTest, AWrongInvokeKeyIsNotAnswered) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::bridge
 
 namespace velmora::shell::testing {
 namespace {
@@ -306,24 +317,24 @@ namespace {
 TEST(RequestHandlerInvokeHandler, ServesKeysOutsideTheGroupsFromALocalOriginOnly) {
   HandlerFixture fixture;
   int calls = 0;
-  RequestHandler handler(RequestHandlerInputs{
+  bridge::RequestHandler handler(bridge::RequestHandlerInputs{
       .access_policy = fixture.policy,
       .access_policy_lock = fixture.policy_lock,
       .front_end_address = must_succeed(WebAddress::parse(front_end)),
-      .asset_address = must_succeed(WebAddress::parse(asset_address_origin)),
+      .asset_address = must_succeed(WebAddress::parse(protocol::asset_address_origin)),
       .invoke_key = std::string(test_invoke_key),
       .groups = fixture.groups,
       .window_of_webview = [](std::string_view) -> std::optional<std::string> { return "main"; },
-      .invoke_handler = [&calls](const CommandCall& call) -> std::optional<CommandOutcome> {
+      .invoke_handler = [&calls](const bridge::CommandCall& call) -> std::optional<bridge::CommandOutcome> {
         ++calls;
         if (call.command != "print_hello") return std::nullopt;
-        return Payload{nlohmann::json("hello")};
+        return bridge::Payload{nlohmann::json("hello")};
       }});
 
   const auto served = handler.handle(HandlerFixture::call("print_hello"));
   ASSERT_TRUE(served);
   EXPECT_EQ(body_text(*served), "\"hello\"");
-  EXPECT_EQ(response_header(*served, ipc_status_header), "ok");
+  EXPECT_EQ(response_header(*served, protocol::ipc_status_header), "ok");
 
   // What the handler declines is still not found.
   const auto declined = handler.handle(HandlerFixture::call("print_goodbye"));

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "velmora/base/fatal_stop.hpp"
-#include "velmora/shell/channel_data_queue.hpp"
-#include "velmora/shell/file_scope_set.hpp"
-#include "velmora/shell/process_environment.hpp"
-#include "velmora/shell/shared_state_store.hpp"
+#include "velmora/shell/bridge/channel_data_queue.hpp"
+#include "velmora/shell/groups/file_scope_set.hpp"
+#include "velmora/shell/groups/process_environment.hpp"
+#include "velmora/shell/groups/shared_state_store.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 TEST(SharedStateStore, TheFirstRecordOfATypeStays) {
@@ -20,7 +20,7 @@ TEST(SharedStateStore, TheFirstRecordOfATypeStays) {
 TEST(SharedStateStore, ALookUpOfAMissingTypeIsAFatalStopNamingIt) {
   SharedStateStore store;
   try {
-    (void)store.get<ChannelDataQueue>();
+    (void)store.get<bridge::ChannelDataQueue>();
     FAIL() << "no stop";
   } catch (const FatalStop& stop) {
     EXPECT_NE(stop.message.find("ChannelDataQueue"), std::string::npos) << stop.message;
@@ -34,4 +34,4 @@ TEST(SharedStateStore, ProcessEnvironmentHoldsTheCommandLine) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

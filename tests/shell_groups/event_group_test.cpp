@@ -7,10 +7,10 @@
 #include <set>
 
 #include "group_call.hpp"
+#include "velmora/shell/bridge/page_channel.hpp"
 #include "velmora/shell/groups/event_group.hpp"
-#include "velmora/shell/page_channel.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 using testing::answer;
@@ -43,14 +43,15 @@ class EventGroupTest : public ::testing::Test {
   std::uint32_t counter_ = 0;
   std::vector<SentScript> sent_;
   std::set<std::string> gone_;
-  ChannelDataQueue queue_;
-  ListenerTable table_{[this] { return counter_++; },
-                       [this](std::string_view webview, std::string_view script) -> std::expected<void, RuntimeError> {
-                         if (gone_.contains(std::string(webview))) return std::unexpected(RuntimeError{"gone"});
-                         sent_.push_back({std::string(webview), std::string(script)});
-                         return {};
-                       },
-                       [this]() -> ChannelDataQueue& { return queue_; }};
+  bridge::ChannelDataQueue queue_;
+  ListenerTable table_{
+      [this] { return counter_++; },
+      [this](std::string_view webview, std::string_view script) -> std::expected<void, runtime::RuntimeError> {
+        if (gone_.contains(std::string(webview))) return std::unexpected(runtime::RuntimeError{"gone"});
+        sent_.push_back({std::string(webview), std::string(script)});
+        return {};
+      },
+      [this]() -> bridge::ChannelDataQueue& { return queue_; }};
   EventGroup group_{table_};
 };
 
@@ -149,18 +150,18 @@ TEST_F(EventGroupTest, EventsAboveTheInlineLimitWaitInTheQueueForTheFetch) {
   answer(group_, "listen", R"({"event": "e", "handler": 1})", "main");
   // The event data the page receives is {"event":"e","id":0,"payload":"xx..."}.
   const std::size_t overhead = nlohmann::json{{"event", "e"}, {"id", 0}, {"payload", ""}}.dump().size();
-  for (const std::size_t size : {max_inline_json_bytes, max_inline_json_bytes + 1}) {
+  for (const std::size_t size : {bridge::max_inline_json_bytes, bridge::max_inline_json_bytes + 1}) {
     forget_scripts();
     const nlohmann::json payload = std::string(size - overhead, 'x');
     table_.deliver("e", payload, {});
     ASSERT_EQ(sent_.size(), 1u);
     std::smatch match;
     const bool queued = std::regex_search(sent_[0].script, match, std::regex(R"(fetchChannelData\((\d+), )"));
-    EXPECT_EQ(queued, size > max_inline_json_bytes) << size;
+    EXPECT_EQ(queued, size > bridge::max_inline_json_bytes) << size;
     if (!queued) continue;
     auto stored = queue_.take(static_cast<std::uint32_t>(std::stoul(match[1].str())));
     ASSERT_TRUE(stored.has_value());
-    const auto& text = std::get<JsonText>(*stored).text;
+    const auto& text = std::get<bridge::JsonText>(*stored).text;
     EXPECT_EQ(text.size(), size);
     EXPECT_EQ(nlohmann::json::parse(text)["payload"], payload);
   }
@@ -185,4 +186,4 @@ TEST_F(EventGroupTest, ListenNeedsAnEventAndAHandler) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

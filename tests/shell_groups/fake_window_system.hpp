@@ -6,66 +6,66 @@
 #include <string>
 #include <vector>
 
-#include "velmora/shell/runtime_windows.hpp"
+#include "velmora/shell/runtime/runtime_windows.hpp"
 
 namespace velmora::shell::testing {
 
-struct FakeWindow final : WindowControl {
+struct FakeWindow final : runtime::WindowControl {
   double scale = 1.0;
-  PhysicalPosition inner_at{10, 40};
-  PhysicalPosition outer_at{10, 10};
-  PhysicalSize inner{1200, 800};
-  PhysicalSize outer{1200, 830};
-  WindowStates state;
+  runtime::PhysicalPosition inner_at{10, 40};
+  runtime::PhysicalPosition outer_at{10, 10};
+  runtime::PhysicalSize inner{1200, 800};
+  runtime::PhysicalSize outer{1200, 830};
+  runtime::WindowStates state;
   std::string window_title = "Velmora！";
-  std::optional<Theme> desktop_theme;
-  std::optional<MonitorInfo> monitor;
+  std::optional<runtime::Theme> desktop_theme;
+  std::optional<runtime::MonitorInfo> monitor;
   int toggles = 0;
 
   double scale_factor() const override { return scale; }
-  PhysicalPosition inner_position() const override { return inner_at; }
-  PhysicalPosition outer_position() const override { return outer_at; }
-  PhysicalSize inner_size() const override { return inner; }
-  PhysicalSize outer_size() const override { return outer; }
-  WindowStates states() const override { return state; }
+  runtime::PhysicalPosition inner_position() const override { return inner_at; }
+  runtime::PhysicalPosition outer_position() const override { return outer_at; }
+  runtime::PhysicalSize inner_size() const override { return inner; }
+  runtime::PhysicalSize outer_size() const override { return outer; }
+  runtime::WindowStates states() const override { return state; }
   std::string title() const override { return window_title; }
-  std::optional<Theme> theme() const override { return desktop_theme; }
-  std::optional<MonitorInfo> current_monitor() const override { return monitor; }
+  std::optional<runtime::Theme> theme() const override { return desktop_theme; }
+  std::optional<runtime::MonitorInfo> current_monitor() const override { return monitor; }
   void toggle_maximize() override { ++toggles; }
 };
 
-struct FakeWebView final : WebViewControl {
-  PhysicalPosition at;
-  PhysicalSize extent;
-  PhysicalPosition position() const override { return at; }
-  PhysicalSize size() const override { return extent; }
+struct FakeWebView final : runtime::WebViewControl {
+  runtime::PhysicalPosition at;
+  runtime::PhysicalSize extent;
+  runtime::PhysicalPosition position() const override { return at; }
+  runtime::PhysicalSize size() const override { return extent; }
 };
 
-struct FakeWindowSystem final : WindowSystem {
+struct FakeWindowSystem final : runtime::WindowSystem {
   std::map<std::string, FakeWindow, std::less<>> windows;
   std::map<std::string, FakeWebView, std::less<>> views;
-  std::vector<WebViewInfo> webview_list;
-  std::vector<MonitorInfo> monitor_list;
-  std::optional<MonitorInfo> primary;
-  std::optional<PhysicalPosition> cursor;
+  std::vector<runtime::WebViewInfo> webview_list;
+  std::vector<runtime::MonitorInfo> monitor_list;
+  std::optional<runtime::MonitorInfo> primary;
+  std::optional<runtime::PhysicalPosition> cursor;
 
   std::vector<std::string> window_labels() const override {
     std::vector<std::string> labels;
     for (const auto& [label, window] : windows) labels.push_back(label);
     return labels;
   }
-  std::vector<WebViewInfo> webviews() const override { return webview_list; }
-  WindowControl* window(std::string_view label) override {
+  std::vector<runtime::WebViewInfo> webviews() const override { return webview_list; }
+  runtime::WindowControl* window(std::string_view label) override {
     auto it = windows.find(label);
     return it == windows.end() ? nullptr : &it->second;
   }
-  WebViewControl* webview(std::string_view label) override {
+  runtime::WebViewControl* webview(std::string_view label) override {
     auto it = views.find(label);
     return it == views.end() ? nullptr : &it->second;
   }
-  std::vector<MonitorInfo> monitors() const override { return monitor_list; }
-  std::optional<MonitorInfo> primary_monitor() const override { return primary; }
-  std::optional<PhysicalPosition> cursor_position() const override { return cursor; }
+  std::vector<runtime::MonitorInfo> monitors() const override { return monitor_list; }
+  std::optional<runtime::MonitorInfo> primary_monitor() const override { return primary; }
+  std::optional<runtime::PhysicalPosition> cursor_position() const override { return cursor; }
 };
 
 }  // namespace velmora::shell::testing

@@ -5,19 +5,19 @@
 #include <string>
 #include <string_view>
 
-#include "velmora/shell/host_operation_group.hpp"
+#include "velmora/shell/groups/host_operation_group.hpp"
 
 namespace velmora::shell::testing {
 
 // A JSON reply as its compact dump, a failure as "error: <text>", a byte
 // reply as "bytes: 1,2,3", an unserved command as "no such command".
-std::string answer_text(const CommandOutcome& outcome);
+std::string answer_text(const bridge::CommandOutcome& outcome);
 
-CommandOutcome call(HostOperationGroup& group, std::string_view command, const Payload& arguments,
-                    std::string_view webview = "main");
+bridge::CommandOutcome call(groups::HostOperationGroup& group, std::string_view command,
+                            const bridge::Payload& arguments, std::string_view webview = "main");
 
 // `arguments` is JSON text.
-std::string answer(HostOperationGroup& group, std::string_view command, std::string_view arguments,
+std::string answer(groups::HostOperationGroup& group, std::string_view command, std::string_view arguments,
                    std::string_view webview = "main");
 
 }  // namespace velmora::shell::testing

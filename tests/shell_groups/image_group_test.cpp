@@ -9,7 +9,7 @@
 #include "velmora/shell/groups/image_group.hpp"
 #include "velmora/shell/groups/resources_group.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 using testing::answer;
@@ -96,11 +96,11 @@ TEST_F(ImageCalls, BadArgumentsAreClearErrors) {
   EXPECT_EQ(answer(resources, "close", R"({"rid":true})"),
             R"(error: resources.close: argument "rid" must be an integer from 0 to 4294967295, found boolean)");
   EXPECT_EQ(answer(resources, "close_all", "{}"), "no such command");
-  const Payload bytes{std::vector<std::uint8_t>{1, 2, 3, 4}};
+  const bridge::Payload bytes{std::vector<std::uint8_t>{1, 2, 3, 4}};
   EXPECT_EQ(testing::answer_text(testing::call(images, "new", bytes)),
             "error: image.new: arguments must be a JSON object, found raw bytes");
   EXPECT_EQ(tables.find("main"), nullptr) << "a refused call must not create anything";
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -4,7 +4,7 @@
 
 #include "velmora/shell/groups/menu_accelerator.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 TEST(MenuAcceleratorTest, ParsesTheUsualForms) {
@@ -14,22 +14,22 @@ TEST(MenuAcceleratorTest, ParsesTheUsualForms) {
     std::uint32_t keysym;
   };
   const Case cases[] = {
-      {"CmdOrCtrl+Shift+S", key_modifier_control | key_modifier_shift, 's'},
-      {"CommandOrControl+Q", key_modifier_control, 'q'},
-      {"alt+f4", key_modifier_alt, 0xffc1},
-      {"Ctrl+Alt+Delete", key_modifier_control | key_modifier_alt, 0xffff},
-      {"Super+Space", key_modifier_super, ' '},
+      {"CmdOrCtrl+Shift+S", runtime::key_modifier_control | runtime::key_modifier_shift, 's'},
+      {"CommandOrControl+Q", runtime::key_modifier_control, 'q'},
+      {"alt+f4", runtime::key_modifier_alt, 0xffc1},
+      {"Ctrl+Alt+Delete", runtime::key_modifier_control | runtime::key_modifier_alt, 0xffff},
+      {"Super+Space", runtime::key_modifier_super, ' '},
       {"F12", 0, 0xffc9},
-      {"Shift+F24", key_modifier_shift, 0xffd5},
-      {"Ctrl+Plus", key_modifier_control, '+'},
-      {"Ctrl+,", key_modifier_control, ','},
-      {"Ctrl+0", key_modifier_control, '0'},
-      {"Option+ArrowUp", key_modifier_alt, 0xff52},
+      {"Shift+F24", runtime::key_modifier_shift, 0xffd5},
+      {"Ctrl+Plus", runtime::key_modifier_control, '+'},
+      {"Ctrl+,", runtime::key_modifier_control, ','},
+      {"Ctrl+0", runtime::key_modifier_control, '0'},
+      {"Option+ArrowUp", runtime::key_modifier_alt, 0xff52},
   };
   for (const auto& c : cases) {
     auto parsed = parse_accelerator(c.text);
     ASSERT_TRUE(parsed.has_value()) << c.text << ": " << parsed.error();
-    EXPECT_EQ(*parsed, (Accelerator{c.modifiers, c.keysym})) << c.text;
+    EXPECT_EQ(*parsed, (runtime::Accelerator{c.modifiers, c.keysym})) << c.text;
   }
 }
 
@@ -60,14 +60,15 @@ TEST(MenuAcceleratorTest, RefusesMalformedTextsWithTheReason) {
 }
 
 TEST(MenuAcceleratorTest, MatchesExactlyItsModifiersAndItsKeyInEitherCase) {
-  const Accelerator save{key_modifier_control | key_modifier_shift, 's'};
+  const runtime::Accelerator save{runtime::key_modifier_control | runtime::key_modifier_shift, 's'};
   EXPECT_TRUE(accelerator_matches(save, {.window_label = "main", .keysym = 'S', .modifiers = save.modifiers}));
   EXPECT_TRUE(accelerator_matches(save, {.window_label = "", .keysym = 's', .modifiers = save.modifiers}));
-  EXPECT_FALSE(accelerator_matches(save, {.window_label = "main", .keysym = 's', .modifiers = key_modifier_control}));
+  EXPECT_FALSE(
+      accelerator_matches(save, {.window_label = "main", .keysym = 's', .modifiers = runtime::key_modifier_control}));
   EXPECT_FALSE(accelerator_matches(
-      save, {.window_label = "main", .keysym = 's', .modifiers = save.modifiers | key_modifier_alt}));
+      save, {.window_label = "main", .keysym = 's', .modifiers = save.modifiers | runtime::key_modifier_alt}));
   EXPECT_FALSE(accelerator_matches(save, {.window_label = "main", .keysym = 'd', .modifiers = save.modifiers}));
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

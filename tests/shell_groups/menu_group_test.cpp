@@ -8,42 +8,43 @@
 #include <set>
 
 #include "group_call.hpp"
-#include "velmora/shell/channel_data_queue.hpp"
+#include "velmora/shell/bridge/channel_data_queue.hpp"
+#include "velmora/shell/groups/menu_channel_table.hpp"
 #include "velmora/shell/groups/menu_group.hpp"
-#include "velmora/shell/menu_channel_table.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 using testing::answer;
 
-class RecordingMenus final : public RuntimeMenus {
+class RecordingMenus final : public runtime::RuntimeMenus {
  public:
-  std::expected<void, RuntimeError> set_window_menu(std::string_view window, const NativeMenu& menu) override {
-    if (!windows.contains(std::string(window))) return std::unexpected(RuntimeError{"no such window"});
+  std::expected<void, runtime::RuntimeError> set_window_menu(std::string_view window,
+                                                             const runtime::NativeMenu& menu) override {
+    if (!windows.contains(std::string(window))) return std::unexpected(runtime::RuntimeError{"no such window"});
     bars[std::string(window)] = menu;
     return {};
   }
-  void set_application_menu(const NativeMenu& menu) override { application_menu = menu; }
-  std::expected<void, RuntimeError> popup(std::string_view window, const NativeMenu& menu,
-                                          std::optional<LogicalPosition> position) override {
-    if (!windows.contains(std::string(window))) return std::unexpected(RuntimeError{"no such window"});
+  void set_application_menu(const runtime::NativeMenu& menu) override { application_menu = menu; }
+  std::expected<void, runtime::RuntimeError> popup(std::string_view window, const runtime::NativeMenu& menu,
+                                                   std::optional<runtime::LogicalPosition> position) override {
+    if (!windows.contains(std::string(window))) return std::unexpected(runtime::RuntimeError{"no such window"});
     popups.push_back({menu, position});
     return {};
   }
   void activate_item(const std::string& id) override { activated.push_back(id); }
 
   std::set<std::string> windows{"main"};
-  std::map<std::string, NativeMenu> bars;
-  std::optional<NativeMenu> application_menu;
-  std::vector<std::pair<NativeMenu, std::optional<LogicalPosition>>> popups;
+  std::map<std::string, runtime::NativeMenu> bars;
+  std::optional<runtime::NativeMenu> application_menu;
+  std::vector<std::pair<runtime::NativeMenu, std::optional<runtime::LogicalPosition>>> popups;
   std::vector<std::string> activated;
 };
 
 class MenuGroupTest : public ::testing::Test {
  protected:
   MenuGroupTest() {
-    state_.add(std::make_unique<ChannelDataQueue>());
+    state_.add(std::make_unique<bridge::ChannelDataQueue>());
     EXPECT_TRUE(group_.initialise(ApplicationHandle{}, nullptr).has_value());
   }
 
@@ -55,8 +56,8 @@ class MenuGroupTest : public ::testing::Test {
   // The resource id of a new entry.
   std::uint32_t make(std::string_view arguments) { return json_answer("new", arguments)[0].get<std::uint32_t>(); }
 
-  static KeyPress press(std::uint32_t keysym, std::uint32_t modifiers) {
-    return KeyPress{.window_label = "main", .keysym = keysym, .modifiers = modifiers};
+  static runtime::KeyPress press(std::uint32_t keysym, std::uint32_t modifiers) {
+    return runtime::KeyPress{.window_label = "main", .keysym = keysym, .modifiers = modifiers};
   }
 
   ResourceTables resources_;
@@ -64,16 +65,16 @@ class MenuGroupTest : public ::testing::Test {
   MenuStash stash_;
   RecordingMenus menus_;
   std::vector<std::pair<std::string, std::string>> scripts_;
-  MenuGroup group_{MenuGroupParts{
-      .resources = resources_,
-      .state = state_,
-      .stash = stash_,
-      .menus = menus_,
-      .run_script = [this](std::string_view webview, std::string_view script) -> std::expected<void, RuntimeError> {
-        scripts_.emplace_back(webview, script);
-        return {};
-      },
-      .application_name = "Velmora"}};
+  MenuGroup group_{MenuGroupParts{.resources = resources_,
+                                  .state = state_,
+                                  .stash = stash_,
+                                  .menus = menus_,
+                                  .run_script = [this](std::string_view webview, std::string_view script)
+                                      -> std::expected<void, runtime::RuntimeError> {
+                                    scripts_.emplace_back(webview, script);
+                                    return {};
+                                  },
+                                  .application_name = "Velmora"}};
 };
 
 TEST_F(MenuGroupTest, NewMenusHoldTheirItemsAndGetFindsThemThroughSubmenus) {
@@ -186,17 +187,17 @@ TEST_F(MenuGroupTest, AWindowMenuIsShownEntersTheStashAndAnswersItsAccelerators)
   EXPECT_EQ(menus_.bars["main"].items.at(0).items.at(0).text, "Save");
   EXPECT_TRUE(stash_.contains("bar"));
 
-  EXPECT_TRUE(stash_.translate(press('S', key_modifier_control)));
-  EXPECT_FALSE(stash_.translate(press('s', key_modifier_control | key_modifier_alt)));
+  EXPECT_TRUE(stash_.translate(press('S', runtime::key_modifier_control)));
+  EXPECT_FALSE(stash_.translate(press('s', runtime::key_modifier_control | runtime::key_modifier_alt)));
   // The web view answers the editing keys itself.
-  EXPECT_FALSE(stash_.translate(press('c', key_modifier_control)));
+  EXPECT_FALSE(stash_.translate(press('c', runtime::key_modifier_control)));
   EXPECT_EQ(menus_.activated, std::vector<std::string>{"save"});
 
   // A change shows the bar again; a disabled item no longer answers.
   const auto save = json_answer("get", fmt::format(R"({{"rid": {}, "id": "save"}})", bar))["rid"];
   EXPECT_EQ(answer(group_, "set_enabled", fmt::format(R"({{"rid": {}, "enabled": false}})", save.dump())), "null");
   EXPECT_FALSE(menus_.bars["main"].items.at(0).items.at(0).enabled);
-  EXPECT_FALSE(stash_.translate(press('s', key_modifier_control)));
+  EXPECT_FALSE(stash_.translate(press('s', runtime::key_modifier_control)));
 
   // Replaced by another menu, the first one leaves the stash.
   const auto other = make(R"({"kind": "Menu", "options": {"id": "other"}})");
@@ -250,4 +251,4 @@ TEST_F(MenuGroupTest, PopupAndTheDefaultMenu) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -10,7 +10,7 @@
 #include "group_call.hpp"
 #include "velmora/shell/groups/path_group.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 using testing::answer;
@@ -154,10 +154,10 @@ TEST_F(PathRules, BadArgumentsAreNamedInTheError) {
       {"extname", R"("a.b")", "error: path.extname: arguments must be a JSON object, found string"},
       {"relative", R"({"from":"a","to":"b"})", "no such command"},
   });
-  const Payload bytes{std::vector<std::uint8_t>{1, 2}};
+  const bridge::Payload bytes{std::vector<std::uint8_t>{1, 2}};
   EXPECT_EQ(testing::answer_text(testing::call(group, "join", bytes)),
             "error: path.join: arguments must be a JSON object, found raw bytes");
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -15,10 +15,10 @@
 
 #include "group_call.hpp"
 #include "velmora/shell/groups/path_group.hpp"
-#include "velmora/shell/path_resolver.hpp"
-#include "velmora/shell/process_environment.hpp"
+#include "velmora/shell/groups/path_resolver.hpp"
+#include "velmora/shell/groups/process_environment.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 namespace fs = std::filesystem;
@@ -202,4 +202,4 @@ TEST_F(ResolveDirectory, PageScriptDefinesThePathMember) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

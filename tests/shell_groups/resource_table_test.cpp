@@ -2,7 +2,7 @@
 
 #include "velmora/shell/groups/resource_table.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 struct Counted : Resource {
@@ -58,4 +58,4 @@ TEST(ResourceTables, OneTablePerWebViewDroppedWithIt) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -6,7 +6,7 @@
 #include "group_call.hpp"
 #include "velmora/shell/groups/webview_group.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 using testing::answer;
@@ -33,4 +33,4 @@ TEST(WebViewGroupTest, AnswersTheCallingWebViewUnlessALabelNamesAnother) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

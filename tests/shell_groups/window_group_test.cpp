@@ -7,20 +7,20 @@
 
 #include "fake_window_system.hpp"
 #include "group_call.hpp"
-#include "velmora/shell/drag_region_script.hpp"
+#include "velmora/shell/groups/drag_region_script.hpp"
 #include "velmora/shell/groups/window_group.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 using nlohmann::json;
 using testing::answer;
 
-MonitorInfo monitor(std::string name, std::int32_t x, std::uint32_t width, double scale = 1.0) {
-  return MonitorInfo{.name = std::move(name),
-                     .bounds = {{x, 0}, {width, 1080}},
-                     .work_area = {{x, 30}, {width, 1050}},
-                     .scale_factor = scale};
+runtime::MonitorInfo monitor(std::string name, std::int32_t x, std::uint32_t width, double scale = 1.0) {
+  return runtime::MonitorInfo{.name = std::move(name),
+                              .bounds = {{x, 0}, {width, 1080}},
+                              .work_area = {{x, 30}, {width, 1050}},
+                              .scale_factor = scale};
 }
 
 class WindowGroupTest : public ::testing::Test {
@@ -41,7 +41,7 @@ class WindowGroupTest : public ::testing::Test {
 TEST_F(WindowGroupTest, AnswersTheCallingWindowsGeometryTitleAndTheme) {
   auto& main = system.windows["main"];
   main.scale = 2.0;
-  main.desktop_theme = Theme::Dark;
+  main.desktop_theme = runtime::Theme::Dark;
   main.monitor = monitor("screen", 0, 1920);
   const struct {
     std::string_view command;
@@ -61,7 +61,7 @@ TEST_F(WindowGroupTest, AnswersTheCallingWindowsGeometryTitleAndTheme) {
   };
   for (const auto& c : cases) EXPECT_EQ(ask(c.command), c.reply) << c.command;
 
-  main.desktop_theme = Theme::Light;
+  main.desktop_theme = runtime::Theme::Light;
   EXPECT_EQ(ask("theme"), R"("light")");
   main.desktop_theme.reset();
   main.monitor.reset();
@@ -72,15 +72,21 @@ TEST_F(WindowGroupTest, AnswersTheCallingWindowsGeometryTitleAndTheme) {
 // Each state command reads its own state: flipping one state changes that
 // command's answer and no other.
 TEST_F(WindowGroupTest, EachStateCommandReadsItsOwnState) {
-  const std::pair<std::string_view, bool WindowStates::*> states[] = {
-      {"is_fullscreen", &WindowStates::fullscreen}, {"is_minimized", &WindowStates::minimized},
-      {"is_maximized", &WindowStates::maximized},   {"is_focused", &WindowStates::focused},
-      {"is_decorated", &WindowStates::decorated},   {"is_resizable", &WindowStates::resizable},
-      {"is_maximizable", &WindowStates::maximizable}, {"is_minimizable", &WindowStates::minimizable},
-      {"is_closable", &WindowStates::closable},     {"is_visible", &WindowStates::visible},
-      {"is_enabled", &WindowStates::enabled},       {"is_always_on_top", &WindowStates::always_on_top},
+  const std::pair<std::string_view, bool runtime::WindowStates::*> states[] = {
+      {"is_fullscreen", &runtime::WindowStates::fullscreen},
+      {"is_minimized", &runtime::WindowStates::minimized},
+      {"is_maximized", &runtime::WindowStates::maximized},
+      {"is_focused", &runtime::WindowStates::focused},
+      {"is_decorated", &runtime::WindowStates::decorated},
+      {"is_resizable", &runtime::WindowStates::resizable},
+      {"is_maximizable", &runtime::WindowStates::maximizable},
+      {"is_minimizable", &runtime::WindowStates::minimizable},
+      {"is_closable", &runtime::WindowStates::closable},
+      {"is_visible", &runtime::WindowStates::visible},
+      {"is_enabled", &runtime::WindowStates::enabled},
+      {"is_always_on_top", &runtime::WindowStates::always_on_top},
   };
-  const WindowStates defaults;
+  const runtime::WindowStates defaults;
   for (const auto& [flipped_command, flipped] : states) {
     auto& main = system.windows["main"];
     main.state = defaults;
@@ -147,7 +153,7 @@ TEST_F(WindowGroupTest, MonitorsAndThePointWithin) {
 }
 
 TEST_F(WindowGroupTest, CursorPositionOrWhyNot) {
-  system.cursor = PhysicalPosition{-5, 700};
+  system.cursor = runtime::PhysicalPosition{-5, 700};
   EXPECT_EQ(ask("cursor_position"), R"({"x":-5,"y":700})");
   system.cursor.reset();
   EXPECT_EQ(ask("cursor_position"), "error: window.cursor_position: the pointer is on no screen of this display");
@@ -166,4 +172,4 @@ TEST_F(WindowGroupTest, PageScriptIsTheDragRegionScript) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

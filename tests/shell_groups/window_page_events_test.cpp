@@ -8,7 +8,7 @@
 
 #include "velmora/shell/groups/window_page_events.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 using nlohmann::json;
@@ -28,31 +28,31 @@ struct RecordingEmitter final : EventEmitter {
 TEST(WindowPageEventsTest, EachWindowEventHasItsNameAndPayloadForItsWindow) {
   const std::vector<std::string> paths{"/home/u/a.txt", "/home/u/b c.png"};
   const struct {
-    WindowEventKind kind;
+    runtime::WindowEventKind kind;
     std::string_view name;
     std::string_view payload;
   } cases[] = {
-      {WindowResized{{1000, 700}}, "casement://resize", R"({"height":700,"width":1000})"},
-      {WindowMoved{{-10, 20}}, "casement://move", R"({"x":-10,"y":20})"},
-      {WindowCloseRequested{}, "casement://close-requested", "null"},
-      {WindowDestroyed{}, "casement://destroyed", "null"},
-      {WindowFocusChanged{true}, "casement://focus", "null"},
-      {WindowFocusChanged{false}, "casement://blur", "null"},
-      {WindowScaleFactorChanged{2.0, {2400, 1600}}, "casement://scale-change",
+      {runtime::WindowResized{{1000, 700}}, "casement://resize", R"({"height":700,"width":1000})"},
+      {runtime::WindowMoved{{-10, 20}}, "casement://move", R"({"x":-10,"y":20})"},
+      {runtime::WindowCloseRequested{}, "casement://close-requested", "null"},
+      {runtime::WindowDestroyed{}, "casement://destroyed", "null"},
+      {runtime::WindowFocusChanged{true}, "casement://focus", "null"},
+      {runtime::WindowFocusChanged{false}, "casement://blur", "null"},
+      {runtime::WindowScaleFactorChanged{2.0, {2400, 1600}}, "casement://scale-change",
        R"({"scaleFactor":2.0,"size":{"height":1600,"width":2400}})"},
-      {WindowFileDrag{WindowFileDrag::Phase::Entered, paths, {5, 6}}, "casement://drag-enter",
+      {runtime::WindowFileDrag{runtime::WindowFileDrag::Phase::Entered, paths, {5, 6}}, "casement://drag-enter",
        R"({"paths":["/home/u/a.txt","/home/u/b c.png"],"position":{"x":5,"y":6}})"},
-      {WindowFileDrag{WindowFileDrag::Phase::Over, paths, {7, 8}}, "casement://drag-over",
+      {runtime::WindowFileDrag{runtime::WindowFileDrag::Phase::Over, paths, {7, 8}}, "casement://drag-over",
        R"({"position":{"x":7,"y":8}})"},
-      {WindowFileDrag{WindowFileDrag::Phase::Dropped, paths, {9, 10}}, "casement://drag-drop",
+      {runtime::WindowFileDrag{runtime::WindowFileDrag::Phase::Dropped, paths, {9, 10}}, "casement://drag-drop",
        R"({"paths":["/home/u/a.txt","/home/u/b c.png"],"position":{"x":9,"y":10}})"},
-      {WindowFileDrag{WindowFileDrag::Phase::Left, paths, {0, 0}}, "casement://drag-leave", "null"},
-      {WindowThemeChanged{Theme::Dark}, "casement://theme-changed", R"("dark")"},
-      {WindowThemeChanged{Theme::Light}, "casement://theme-changed", R"("light")"},
+      {runtime::WindowFileDrag{runtime::WindowFileDrag::Phase::Left, paths, {0, 0}}, "casement://drag-leave", "null"},
+      {runtime::WindowThemeChanged{runtime::Theme::Dark}, "casement://theme-changed", R"("dark")"},
+      {runtime::WindowThemeChanged{runtime::Theme::Light}, "casement://theme-changed", R"("light")"},
   };
   for (const auto& c : cases) {
     RecordingEmitter emitter;
-    emit_page_event(emitter, page_event_for(WindowEvent{"main", c.kind}));
+    emit_page_event(emitter, page_event_for(runtime::WindowEvent{"main", c.kind}));
     ASSERT_EQ(emitter.emitted.size(), 1u);
     EXPECT_EQ(emitter.emitted[0].event, c.name);
     EXPECT_EQ(emitter.emitted[0].payload.dump(), c.payload) << c.name;
@@ -73,4 +73,4 @@ TEST(WindowPageEventsTest, CreationsGoToEveryListener) {
 }
 
 }  // namespace
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

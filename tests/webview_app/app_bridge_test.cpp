@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "loopback_app.hpp"
-#include "velmora/shell/shell_version.hpp"
+#include "velmora/shell/groups/shell_version.hpp"
 
 namespace {
 
@@ -28,7 +28,7 @@ void expect_the_shells_answers(const json& results) {
   const json expected = {
       {"version", ok("1.0.0")},
       {"name", ok("Velmora")},
-      {"shell_version", ok(std::string(velmora::shell::casement_version()))},
+      {"shell_version", ok(std::string(velmora::shell::groups::casement_version()))},
       {"identifier", ok("dev.velmora.app")},
       {"bundle_type", ok(nullptr)},
       {"supports_multiple_windows", ok(true)},

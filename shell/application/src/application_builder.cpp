@@ -1,24 +1,27 @@
 #include "velmora/shell/application/application_builder.hpp"
 
-#include "velmora/shell/call_script.hpp"
-#include "velmora/shell/channel_group.hpp"
-#include "velmora/shell/invoke_key.hpp"
-#include "velmora/shell/os_name.hpp"
+#include "velmora/shell/bridge/call_script.hpp"
+#include "velmora/shell/bridge/invoke_key.hpp"
+#include "velmora/shell/groups/channel_group.hpp"
+#include "velmora/shell/groups/os_name.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 ApplicationBuilder ApplicationBuilder::with_default_settings() {
   ApplicationBuilder builder;
-  builder.invoke_key = draw_invoke_key();
-  builder.call_script = render_call_script(CallScriptValues{
-      .message_processing_script = message_processing_script(),
-      .os_name = running_os_name(),
-      .channel_fetch_key = channel_fetch_key,
+  builder.invoke_key = bridge::draw_invoke_key();
+  builder.call_script = bridge::render_call_script(bridge::CallScriptValues{
+      .message_processing_script = bridge::message_processing_script(),
+      .os_name = groups::running_os_name(),
+      .channel_fetch_key = protocol::channel_fetch_key,
       .invoke_key = builder.invoke_key,
   });
-  builder.invoke_handler = [](const CommandCall&) -> std::optional<CommandOutcome> { return std::nullopt; };
+  builder.invoke_handler = [](const bridge::CommandCall&) -> std::optional<bridge::CommandOutcome> {
+    return std::nullopt;
+  };
   builder.setup = [](Application&) -> std::expected<void, std::string> { return {}; };
   return builder;
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

@@ -1,6 +1,6 @@
 #include "velmora/shell/application/application_manager.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 void WindowRegistry::add_webview(std::string webview_label, std::string window_label) {
   std::lock_guard guard(lock_);
@@ -38,4 +38,4 @@ ApplicationManager::ApplicationManager(definition::AppConfig config_, definition
       application_icon(std::move(application_icon_)),
       plugin_page_scripts(plugin_page_scripts_) {}
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

@@ -5,7 +5,7 @@
 
 #include "page_security_policy.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 namespace {
 
@@ -24,9 +24,9 @@ std::string_view mime_type_of(std::string_view key) {
 
 }  // namespace
 
-IpcResponse respond_with_asset(const assets::AssetProvider& assets,
-                               const std::optional<definition::ContentSecurityPolicy>& policy,
-                               const std::string& path) {
+runtime::IpcResponse respond_with_asset(const assets::AssetProvider& assets,
+                                        const std::optional<definition::ContentSecurityPolicy>& policy,
+                                        const std::string& path) {
   std::string key = path;
   while (key.starts_with('/')) key.erase(0, 1);
   const std::array<std::string, 4> candidates{key, key + ".html", key.empty() ? "index.html" : key + "/index.html",
@@ -34,7 +34,7 @@ IpcResponse respond_with_asset(const assets::AssetProvider& assets,
   for (const auto& candidate : candidates) {
     auto file = assets.lookup(candidate);
     if (!file) continue;
-    IpcResponse response;
+    runtime::IpcResponse response;
     response.content_type = std::string(mime_type_of(candidate));
     response.body = std::move(*file);
     if (policy && response.content_type == "text/html") {
@@ -43,7 +43,7 @@ IpcResponse respond_with_asset(const assets::AssetProvider& assets,
     }
     return response;
   }
-  IpcResponse not_found;
+  runtime::IpcResponse not_found;
   not_found.status = 404;
   not_found.content_type = "text/plain";
   const std::string_view text = "asset not found";
@@ -51,4 +51,4 @@ IpcResponse respond_with_asset(const assets::AssetProvider& assets,
   return not_found;
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

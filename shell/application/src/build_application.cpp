@@ -7,13 +7,13 @@
 #include "velmora/platform/executable_path.hpp"
 #include "velmora/shell/application/builtin_groups.hpp"
 #include "velmora/shell/application/runtime_folder.hpp"
-#include "velmora/shell/channel_data_queue.hpp"
-#include "velmora/shell/channel_group.hpp"
-#include "velmora/shell/file_scope_set.hpp"
+#include "velmora/shell/bridge/channel_data_queue.hpp"
+#include "velmora/shell/groups/channel_group.hpp"
+#include "velmora/shell/groups/file_scope_set.hpp"
+#include "velmora/shell/groups/process_environment.hpp"
 #include "velmora/shell/gtk/gtk_runtime.hpp"
-#include "velmora/shell/process_environment.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 namespace {
 
@@ -34,11 +34,11 @@ void select_web_view_runtime(const definition::AppConfig& config) {
   }
 }
 
-std::unique_ptr<Runtime> create_runtime(const std::shared_ptr<MenuStash>& stash) {
-  RuntimeSettings settings;
+std::unique_ptr<runtime::Runtime> create_runtime(const std::shared_ptr<groups::MenuStash>& stash) {
+  runtime::RuntimeSettings settings;
   settings.any_thread = false;
   // Every key press meets the menus' accelerators before the page sees it.
-  settings.key_press_hook = [stash](const KeyPress& press) { return stash->translate(press); };
+  settings.key_press_hook = [stash](const runtime::KeyPress& press) { return stash->translate(press); };
   // GTK scales each monitor by itself, so the process needs no DPI setting;
   // and it delivers input to the focused window only, which is the
   // foreground-only device filter.
@@ -65,19 +65,19 @@ std::expected<Application, BuildError> build_application(ApplicationBuilder buil
 
   application.setup = std::move(builder.setup);
   application.manager = manager;
-  application.handle = ApplicationHandle{manager};
+  application.handle = groups::ApplicationHandle{manager};
   application.main_thread->record(std::this_thread::get_id());
 
   // No menu factory: no application menu, and the stash stays empty.
   if (auto registered = register_builtin_groups(application); !registered) {
     return std::unexpected(BuildError{registered.error()});
   }
-  manager->state.add(std::make_unique<ProcessEnvironment>(ProcessEnvironment::from_command_line()));
-  manager->state.add(std::make_unique<FileScopeSet>());
-  manager->state.add(std::make_unique<ChannelDataQueue>());
-  auto& queue = manager->state.get<ChannelDataQueue>();
-  if (auto registered = manager->groups.register_group(std::make_unique<ChannelGroup>(queue), application.handle,
-                                                       manager->config.pluginSettings);
+  manager->state.add(std::make_unique<groups::ProcessEnvironment>(groups::ProcessEnvironment::from_command_line()));
+  manager->state.add(std::make_unique<groups::FileScopeSet>());
+  manager->state.add(std::make_unique<bridge::ChannelDataQueue>());
+  auto& queue = manager->state.get<bridge::ChannelDataQueue>();
+  if (auto registered = manager->groups.register_group(std::make_unique<groups::ChannelGroup>(queue),
+                                                       application.handle, manager->config.pluginSettings);
       !registered) {
     return std::unexpected(BuildError{registered.error()});
   }
@@ -92,4 +92,4 @@ std::expected<void, BuildError> initialise_registered_groups(Application& applic
   return {};
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 namespace {
 
 struct Directive {
@@ -89,4 +89,4 @@ std::string page_security_policy(const definition::ContentSecurityPolicy& config
   return text;
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

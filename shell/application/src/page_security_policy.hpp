@@ -8,7 +8,7 @@
 #include "velmora/assets/front_end_asset_set.hpp"
 #include "velmora/definition/app_config.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 // Script hashes join "script-src", style hashes "style-src". A missing
 // directive is made from "default-src", which it then overrides; with no
@@ -16,4 +16,4 @@ namespace velmora::shell {
 std::string page_security_policy(const definition::ContentSecurityPolicy& configured,
                                  const std::vector<assets::CspHash>& hashes);
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

@@ -8,7 +8,7 @@
 #include "velmora/shell/application/window_creation.hpp"
 #include "velmora/shell/application/window_events.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 namespace {
 
@@ -33,13 +33,15 @@ void on_ready(Application& application) {
   }
 }
 
-AppRunEvent group_event_for(const RunEvent& event) {
-  if (std::holds_alternative<ReadyEvent>(event)) return {.kind = AppRunEvent::Kind::Ready, .menu_item_id = {}};
-  if (const auto* menu = std::get_if<MenuEvent>(&event)) {
-    return {.kind = AppRunEvent::Kind::MenuActivated, .menu_item_id = menu->id};
+groups::AppRunEvent group_event_for(const runtime::RunEvent& event) {
+  if (std::holds_alternative<runtime::ReadyEvent>(event))
+    return {.kind = groups::AppRunEvent::Kind::Ready, .menu_item_id = {}};
+  if (const auto* menu = std::get_if<runtime::MenuEvent>(&event)) {
+    return {.kind = groups::AppRunEvent::Kind::MenuActivated, .menu_item_id = menu->id};
   }
-  if (std::holds_alternative<ExitEvent>(event)) return {.kind = AppRunEvent::Kind::Exit, .menu_item_id = {}};
-  return {.kind = AppRunEvent::Kind::Other, .menu_item_id = {}};
+  if (std::holds_alternative<runtime::ExitEvent>(event))
+    return {.kind = groups::AppRunEvent::Kind::Exit, .menu_item_id = {}};
+  return {.kind = groups::AppRunEvent::Kind::Other, .menu_item_id = {}};
 }
 
 // A destroyed window's web views take their images and menus with them.
@@ -50,8 +52,8 @@ void forget_window(ApplicationManager& manager, const std::string& window_label)
   manager.windows.remove_window(window_label);
 }
 
-void tell_groups(ApplicationManager& manager, const RunEvent& event) {
-  const AppRunEvent group_event = group_event_for(event);
+void tell_groups(ApplicationManager& manager, const runtime::RunEvent& event) {
+  const groups::AppRunEvent group_event = group_event_for(event);
   for (const auto& name : manager.groups.names()) {
     if (auto group = manager.groups.find(name)) group->on_run_event(group_event);
   }
@@ -61,18 +63,18 @@ void tell_groups(ApplicationManager& manager, const RunEvent& event) {
 
 void run_application_loop(Application application) {
   application.main_thread->record(std::this_thread::get_id());
-  std::unique_ptr<Runtime> runtime = std::move(application.runtime);
+  std::unique_ptr<runtime::Runtime> runtime = std::move(application.runtime);
   if (!runtime) fatal_stop("a value that had to be present was absent: the runtime");
 
   auto manager = application.manager;
-  Runtime& loop = *runtime;
+  runtime::Runtime& loop = *runtime;
   // The run callback owns the application from here on.
   auto owned = std::make_shared<Application>(std::move(application));
-  loop.run([owned, manager](Runtime&, RunEvent& event) {
-    if (std::holds_alternative<ReadyEvent>(event)) on_ready(*owned);
-    if (const auto* window = std::get_if<WindowEvent>(&event)) {
+  loop.run([owned, manager](runtime::Runtime&, runtime::RunEvent& event) {
+    if (std::holds_alternative<runtime::ReadyEvent>(event)) on_ready(*owned);
+    if (const auto* window = std::get_if<runtime::WindowEvent>(&event)) {
       raise_window_event(*manager, *window);
-      if (std::holds_alternative<WindowDestroyed>(window->kind)) forget_window(*manager, window->label);
+      if (std::holds_alternative<runtime::WindowDestroyed>(window->kind)) forget_window(*manager, window->label);
     }
     tell_groups(*manager, event);
   });
@@ -80,4 +82,4 @@ void run_application_loop(Application application) {
   std::unreachable();
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

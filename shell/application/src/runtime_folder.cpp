@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 namespace {
 
@@ -32,4 +32,4 @@ std::optional<std::filesystem::path> fixed_runtime_folder(
   return normalise(executable->parent_path() / configured);
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

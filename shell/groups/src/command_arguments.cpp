@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 // The page's names for JSON kinds, so that "found" reads as the page wrote it.
@@ -26,30 +26,32 @@ std::optional<std::uint64_t> whole_number(const nlohmann::json& value) {
 
 }  // namespace
 
-std::expected<CommandArguments, CommandError> CommandArguments::of(std::string_view group, const CommandCall& call) {
+std::expected<CommandArguments, bridge::CommandError> CommandArguments::of(std::string_view group,
+                                                                           const bridge::CommandCall& call) {
   std::string context = fmt::format("{}.{}", group, call.command);
   const auto* json = std::get_if<nlohmann::json>(&call.arguments);
   if (json == nullptr)
-    return std::unexpected(CommandError{fmt::format("{}: arguments must be a JSON object, found raw bytes", context)});
+    return std::unexpected(
+        bridge::CommandError{fmt::format("{}: arguments must be a JSON object, found raw bytes", context)});
   if (json->is_null()) return CommandArguments(std::move(context), nullptr);
   if (!json->is_object())
     return std::unexpected(
-        CommandError{fmt::format("{}: arguments must be a JSON object, found {}", context, kind_of(*json))});
+        bridge::CommandError{fmt::format("{}: arguments must be a JSON object, found {}", context, kind_of(*json))});
   return CommandArguments(std::move(context), json);
 }
 
-CommandError CommandArguments::error(std::string_view text) const {
-  return CommandError{fmt::format("{}: {}", context_, text)};
+bridge::CommandError CommandArguments::error(std::string_view text) const {
+  return bridge::CommandError{fmt::format("{}: {}", context_, text)};
 }
 
-CommandError CommandArguments::wrong_type(std::string_view key, std::string_view expected,
-                                          const nlohmann::json& found) const {
+bridge::CommandError CommandArguments::wrong_type(std::string_view key, std::string_view expected,
+                                                  const nlohmann::json& found) const {
   return error(fmt::format("argument \"{}\" must be {}, found {}", key, expected, kind_of(found)));
 }
 
 // A number out of range is quoted, other kinds are named.
-CommandError CommandArguments::out_of_range(std::string_view key, std::string_view expected,
-                                            const nlohmann::json& found) const {
+bridge::CommandError CommandArguments::out_of_range(std::string_view key, std::string_view expected,
+                                                    const nlohmann::json& found) const {
   if (!found.is_number()) return wrong_type(key, expected, found);
   return error(fmt::format("argument \"{}\" must be {}, found {}", key, expected, found.dump()));
 }
@@ -61,26 +63,28 @@ const nlohmann::json* CommandArguments::optional(std::string_view key) const {
   return &*it;
 }
 
-std::expected<const nlohmann::json*, CommandError> CommandArguments::required(std::string_view key) const {
+std::expected<const nlohmann::json*, bridge::CommandError> CommandArguments::required(std::string_view key) const {
   if (const auto* value = optional(key)) return value;
   return std::unexpected(error(fmt::format("missing argument \"{}\"", key)));
 }
 
-std::expected<std::string, CommandError> CommandArguments::string(std::string_view key) const {
+std::expected<std::string, bridge::CommandError> CommandArguments::string(std::string_view key) const {
   auto value = required(key);
   if (!value) return std::unexpected(value.error());
   if (!(*value)->is_string()) return std::unexpected(wrong_type(key, "a string", **value));
   return (*value)->get<std::string>();
 }
 
-std::expected<std::optional<std::string>, CommandError> CommandArguments::optional_string(std::string_view key) const {
+std::expected<std::optional<std::string>, bridge::CommandError> CommandArguments::optional_string(
+    std::string_view key) const {
   const auto* value = optional(key);
   if (value == nullptr) return std::optional<std::string>{};
   if (!value->is_string()) return std::unexpected(wrong_type(key, "a string", *value));
   return value->get<std::string>();
 }
 
-std::expected<std::vector<std::string>, CommandError> CommandArguments::string_list(std::string_view key) const {
+std::expected<std::vector<std::string>, bridge::CommandError> CommandArguments::string_list(
+    std::string_view key) const {
   auto value = required(key);
   if (!value) return std::unexpected(value.error());
   if (!(*value)->is_array()) return std::unexpected(wrong_type(key, "an array of strings", **value));
@@ -94,7 +98,7 @@ std::expected<std::vector<std::string>, CommandError> CommandArguments::string_l
   return list;
 }
 
-std::expected<std::uint32_t, CommandError> CommandArguments::u32(std::string_view key) const {
+std::expected<std::uint32_t, bridge::CommandError> CommandArguments::u32(std::string_view key) const {
   auto value = required(key);
   if (!value) return std::unexpected(value.error());
   const auto number = whole_number(**value);
@@ -103,14 +107,14 @@ std::expected<std::uint32_t, CommandError> CommandArguments::u32(std::string_vie
   return static_cast<std::uint32_t>(*number);
 }
 
-std::expected<double, CommandError> CommandArguments::number(std::string_view key) const {
+std::expected<double, bridge::CommandError> CommandArguments::number(std::string_view key) const {
   auto value = required(key);
   if (!value) return std::unexpected(value.error());
   if (!(*value)->is_number()) return std::unexpected(wrong_type(key, "a number", **value));
   return (*value)->get<double>();
 }
 
-std::expected<std::vector<std::uint8_t>, CommandError> CommandArguments::byte_list(std::string_view key) const {
+std::expected<std::vector<std::uint8_t>, bridge::CommandError> CommandArguments::byte_list(std::string_view key) const {
   auto value = required(key);
   if (!value) return std::unexpected(value.error());
   if (!(*value)->is_array()) return std::unexpected(wrong_type(key, "an array of integers from 0 to 255", **value));
@@ -126,4 +130,4 @@ std::expected<std::vector<std::uint8_t>, CommandError> CommandArguments::byte_li
   return bytes;
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

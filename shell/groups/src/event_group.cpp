@@ -3,15 +3,16 @@
 #include <fmt/format.h>
 
 #include "json_argument.hpp"
-#include "velmora/shell/event_page_script.hpp"
 #include "velmora/shell/groups/command_arguments.hpp"
+#include "velmora/shell/groups/event_page_script.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 // A target is a label (a window or a web view of that name) or an object
 // {kind, label} with kind "Any", "AnyLabel", "Window" or "Webview".
-std::expected<ListenerTarget, CommandError> target_of(const CommandArguments& arguments, const nlohmann::json* value) {
+std::expected<ListenerTarget, bridge::CommandError> target_of(const CommandArguments& arguments,
+                                                              const nlohmann::json* value) {
   if (value == nullptr) return ListenerTarget{};
   if (value->is_string()) return ListenerTarget{ListenerTarget::Kind::AnyLabel, value->get<std::string>()};
   const auto fail = [&] {
@@ -46,15 +47,15 @@ EventGroup::EventGroup(ListenerTable& listeners) : HostOperationGroup("event"), 
 
 std::optional<PageScript> EventGroup::page_script() const { return PageScript{event_page_script()}; }
 
-CommandOutcome EventGroup::handle_command(const CommandCall& call) {
+bridge::CommandOutcome EventGroup::handle_command(const bridge::CommandCall& call) {
   if (call.command == "listen") return listen(call);
   if (call.command == "unlisten") return unlisten(call);
   if (call.command == "emit") return emit(call, false);
   if (call.command == "emit_to") return emit(call, true);
-  return NoSuchCommand{};
+  return bridge::NoSuchCommand{};
 }
 
-CommandOutcome EventGroup::listen(const CommandCall& call) {
+bridge::CommandOutcome EventGroup::listen(const bridge::CommandCall& call) {
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   auto event = arguments->string("event");
@@ -64,10 +65,10 @@ CommandOutcome EventGroup::listen(const CommandCall& call) {
   auto handler = arguments->u32("handler");
   if (!handler) return handler.error();
   const std::uint32_t id = listeners_->listen(std::move(*event), std::move(*target), call.caller.webview_label, *handler);
-  return Payload{nlohmann::json(id)};
+  return bridge::Payload{nlohmann::json(id)};
 }
 
-CommandOutcome EventGroup::unlisten(const CommandCall& call) {
+bridge::CommandOutcome EventGroup::unlisten(const bridge::CommandCall& call) {
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   auto event = arguments->string("event");
@@ -76,10 +77,10 @@ CommandOutcome EventGroup::unlisten(const CommandCall& call) {
   if (!id) return id.error();
   // Removing a listener that is already gone changes nothing and is no error.
   listeners_->unlisten(*event, *id, call.caller.webview_label);
-  return Payload{nlohmann::json(nullptr)};
+  return bridge::Payload{nlohmann::json(nullptr)};
 }
 
-CommandOutcome EventGroup::emit(const CommandCall& call, bool to_target) {
+bridge::CommandOutcome EventGroup::emit(const bridge::CommandCall& call, bool to_target) {
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   auto event = arguments->string("event");
@@ -96,7 +97,7 @@ CommandOutcome EventGroup::emit(const CommandCall& call, bool to_target) {
   static const nlohmann::json no_payload;
   const auto* payload = json_argument(call, "payload");
   listeners_->deliver(*event, payload ? *payload : no_payload, target);
-  return Payload{nlohmann::json(nullptr)};
+  return bridge::Payload{nlohmann::json(nullptr)};
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -1,12 +1,14 @@
 #include "geometry_json.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
-nlohmann::json size_json(const PhysicalSize& size) { return {{"width", size.width}, {"height", size.height}}; }
+nlohmann::json size_json(const runtime::PhysicalSize& size) { return {{"width", size.width}, {"height", size.height}}; }
 
-nlohmann::json position_json(const PhysicalPosition& position) { return {{"x", position.x}, {"y", position.y}}; }
+nlohmann::json position_json(const runtime::PhysicalPosition& position) {
+  return {{"x", position.x}, {"y", position.y}};
+}
 
-nlohmann::json monitor_json(const MonitorInfo& monitor) {
+nlohmann::json monitor_json(const runtime::MonitorInfo& monitor) {
   return {
       {"name", monitor.name},
       {"position", position_json(monitor.bounds.position)},
@@ -17,13 +19,13 @@ nlohmann::json monitor_json(const MonitorInfo& monitor) {
   };
 }
 
-nlohmann::json optional_monitor_json(const std::optional<MonitorInfo>& monitor) {
+nlohmann::json optional_monitor_json(const std::optional<runtime::MonitorInfo>& monitor) {
   return monitor ? monitor_json(*monitor) : nlohmann::json(nullptr);
 }
 
-nlohmann::json theme_json(std::optional<Theme> theme) {
+nlohmann::json theme_json(std::optional<runtime::Theme> theme) {
   if (!theme) return nullptr;
-  return *theme == Theme::Dark ? "dark" : "light";
+  return *theme == runtime::Theme::Dark ? "dark" : "light";
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -7,14 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "velmora/shell/runtime_windows.hpp"
+#include "velmora/shell/runtime/runtime_windows.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
-nlohmann::json size_json(const PhysicalSize& size);
-nlohmann::json position_json(const PhysicalPosition& position);
-nlohmann::json monitor_json(const MonitorInfo& monitor);
-nlohmann::json optional_monitor_json(const std::optional<MonitorInfo>& monitor);
-nlohmann::json theme_json(std::optional<Theme> theme);
+nlohmann::json size_json(const runtime::PhysicalSize& size);
+nlohmann::json position_json(const runtime::PhysicalPosition& position);
+nlohmann::json monitor_json(const runtime::MonitorInfo& monitor);
+nlohmann::json optional_monitor_json(const std::optional<runtime::MonitorInfo>& monitor);
+nlohmann::json theme_json(std::optional<runtime::Theme> theme);
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -8,23 +8,25 @@
 #include "velmora/shell/groups/command_arguments.hpp"
 #include "velmora/shell/groups/image_resource.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 ImageGroup::ImageGroup(ResourceTables& tables) : HostOperationGroup("image"), tables_(&tables) {}
 
-CommandOutcome ImageGroup::handle_command(const CommandCall& call) {
+bridge::CommandOutcome ImageGroup::handle_command(const bridge::CommandCall& call) {
   if (call.command == "new") return make_image(call);
   if (call.command == "rgba" || call.command == "size") return describe_image(call);
   if (call.command == "from_bytes")
-    return CommandError{"image.from_bytes: decoding images from encoded bytes needs image-format support, "
-                        "which this build does not have"};
+    return bridge::CommandError{
+        "image.from_bytes: decoding images from encoded bytes needs image-format support, "
+        "which this build does not have"};
   if (call.command == "from_path")
-    return CommandError{"image.from_path: loading images from files needs image-format support, "
-                        "which this build does not have"};
-  return NoSuchCommand{};
+    return bridge::CommandError{
+        "image.from_path: loading images from files needs image-format support, "
+        "which this build does not have"};
+  return bridge::NoSuchCommand{};
 }
 
-CommandOutcome ImageGroup::make_image(const CommandCall& call) {
+bridge::CommandOutcome ImageGroup::make_image(const bridge::CommandCall& call) {
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   auto width = arguments->u32("width");
@@ -40,12 +42,13 @@ CommandOutcome ImageGroup::make_image(const CommandCall& call) {
   if (rgba->size() != expected)
     return arguments->error(fmt::format("a {}x{} image needs {} RGBA bytes, found {}", *width, *height, expected,
                                         rgba->size()));
-  auto image = std::make_shared<ImageResource>(RgbaImage{.width = *width, .height = *height, .rgba = std::move(*rgba)});
+  auto image =
+      std::make_shared<ImageResource>(runtime::RgbaImage{.width = *width, .height = *height, .rgba = std::move(*rgba)});
   const ResourceId rid = tables_->table_for(call.caller.webview_label)->add(std::move(image));
-  return Payload{nlohmann::json(rid)};
+  return bridge::Payload{nlohmann::json(rid)};
 }
 
-CommandOutcome ImageGroup::describe_image(const CommandCall& call) {
+bridge::CommandOutcome ImageGroup::describe_image(const bridge::CommandCall& call) {
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   auto rid = arguments->u32("rid");
@@ -55,8 +58,8 @@ CommandOutcome ImageGroup::describe_image(const CommandCall& call) {
   if (!resource) return arguments->error(fmt::format("resource id {} not found", *rid));
   auto image = std::dynamic_pointer_cast<ImageResource>(resource);
   if (!image) return arguments->error(fmt::format("resource id {} is not an image", *rid));
-  if (call.command == "rgba") return Payload{image->image().rgba};
-  return Payload{nlohmann::json{{"width", image->image().width}, {"height", image->image().height}}};
+  if (call.command == "rgba") return bridge::Payload{image->image().rgba};
+  return bridge::Payload{nlohmann::json{{"width", image->image().width}, {"height", image->image().height}}};
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

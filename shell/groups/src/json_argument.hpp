@@ -6,12 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "velmora/shell/command_call.hpp"
+#include "velmora/shell/bridge/command_call.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 // The argument under `key`, or nullptr when absent or null.
-inline const nlohmann::json* json_argument(const CommandCall& call, std::string_view key) {
+inline const nlohmann::json* json_argument(const bridge::CommandCall& call, std::string_view key) {
   const auto* arguments = std::get_if<nlohmann::json>(&call.arguments);
   if (arguments == nullptr || !arguments->is_object()) return nullptr;
   auto it = arguments->find(key);
@@ -19,4 +19,4 @@ inline const nlohmann::json* json_argument(const CommandCall& call, std::string_
   return &*it;
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "velmora/shell/json_text.hpp"
-#include "velmora/shell/listener_page_names.hpp"
-#include "velmora/shell/page_channel.hpp"
+#include "velmora/shell/bridge/json_text.hpp"
+#include "velmora/shell/bridge/page_channel.hpp"
+#include "velmora/shell/groups/listener_page_names.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 ListenerTarget listener_target_of(const EventTarget& target) {
@@ -26,8 +26,8 @@ ListenerTarget listener_target_of(const EventTarget& target) {
 // The page names go in as JSON strings, like every value written into a script.
 std::string page_names_prelude() {
   return fmt::format("const storeName = {}; const dispatcherName = {};",
-                     json_text(nlohmann::json(listener_store_page_name)),
-                     json_text(nlohmann::json(listener_dispatcher_page_name)));
+                     bridge::json_text(nlohmann::json(listener_store_page_name)),
+                     bridge::json_text(nlohmann::json(listener_dispatcher_page_name)));
 }
 
 }  // namespace
@@ -69,27 +69,28 @@ std::string listen_script(const Listener& listener) {
   }}
   store[event][{}] = {{ handlerId: {} }};
 }})();)js",
-                     page_names_prelude(), json_text(nlohmann::json(listener.event)), listener.id, listener.handler);
+                     page_names_prelude(), bridge::json_text(nlohmann::json(listener.event)), listener.id,
+                     listener.handler);
 }
 
 std::string unlisten_script(std::string_view event, std::uint32_t id) {
   return fmt::format(
       "(function () {{ const internals = window.__CASEMENT_EVENT_INTERNALS__; "
       "if (internals) {{ internals.unregisterListener({}, {}); }} }})();",
-      json_text(nlohmann::json(event)), id);
+      bridge::json_text(nlohmann::json(event)), id);
 }
 
-std::string delivery_script(const Listener& listener, const nlohmann::json& payload, ChannelDataQueue& queue) {
+std::string delivery_script(const Listener& listener, const nlohmann::json& payload, bridge::ChannelDataQueue& queue) {
   std::string event_data =
-      json_text(nlohmann::json{{"event", listener.event}, {"id", listener.id}, {"payload", payload}});
+      bridge::json_text(nlohmann::json{{"event", listener.event}, {"id", listener.id}, {"payload", payload}});
   // A page without the dispatcher (reloaded since it listened) ignores the event.
-  if (event_data.size() <= max_inline_json_bytes) {
+  if (event_data.size() <= bridge::max_inline_json_bytes) {
     return fmt::format(
         "(function () {{ {} const dispatch = window[dispatcherName]; "
         "if (typeof dispatch === \"function\") {{ dispatch({}); }} }})();",
         page_names_prelude(), event_data);
   }
-  const std::uint32_t data_id = queue.store(JsonText{std::move(event_data)});
+  const std::uint32_t data_id = queue.store(bridge::JsonText{std::move(event_data)});
   return fmt::format(
       "(function () {{ {} const dispatch = window[dispatcherName]; "
       "if (typeof dispatch !== \"function\") {{ return; }} "
@@ -162,4 +163,4 @@ std::vector<Listener> ListenerTable::listeners() const {
   return listeners_;
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

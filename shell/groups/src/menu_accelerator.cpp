@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 std::string lower(std::string_view text) {
@@ -20,22 +20,22 @@ std::string lower(std::string_view text) {
 
 std::optional<std::uint32_t> modifier_of(std::string_view name) {
   static constexpr std::array<std::pair<std::string_view, std::uint32_t>, 12> modifiers{{
-      {"cmdorctrl", key_modifier_control},
-      {"commandorcontrol", key_modifier_control},
-      {"cmdorcontrol", key_modifier_control},
-      {"commandorctrl", key_modifier_control},
-      {"ctrl", key_modifier_control},
-      {"control", key_modifier_control},
-      {"shift", key_modifier_shift},
-      {"alt", key_modifier_alt},
-      {"option", key_modifier_alt},
-      {"super", key_modifier_super},
-      {"cmd", key_modifier_super},
-      {"command", key_modifier_super},
+      {"cmdorctrl", runtime::key_modifier_control},
+      {"commandorcontrol", runtime::key_modifier_control},
+      {"cmdorcontrol", runtime::key_modifier_control},
+      {"commandorctrl", runtime::key_modifier_control},
+      {"ctrl", runtime::key_modifier_control},
+      {"control", runtime::key_modifier_control},
+      {"shift", runtime::key_modifier_shift},
+      {"alt", runtime::key_modifier_alt},
+      {"option", runtime::key_modifier_alt},
+      {"super", runtime::key_modifier_super},
+      {"cmd", runtime::key_modifier_super},
+      {"command", runtime::key_modifier_super},
   }};
   for (const auto& [modifier, bit] : modifiers)
     if (modifier == name) return bit;
-  if (name == "meta") return key_modifier_super;
+  if (name == "meta") return runtime::key_modifier_super;
   return std::nullopt;
 }
 
@@ -74,12 +74,12 @@ std::uint32_t lower_keysym(std::uint32_t keysym) { return keysym >= 'A' && keysy
 
 }  // namespace
 
-std::expected<Accelerator, std::string> parse_accelerator(std::string_view text) {
+std::expected<runtime::Accelerator, std::string> parse_accelerator(std::string_view text) {
   auto fail = [&](std::string_view reason) {
     return std::unexpected(fmt::format("invalid accelerator \"{}\": {}", text, reason));
   };
   if (text.empty()) return fail("it is empty");
-  Accelerator accelerator;
+  runtime::Accelerator accelerator;
   bool have_key = false;
   std::string_view rest = text;
   while (true) {
@@ -104,9 +104,10 @@ std::expected<Accelerator, std::string> parse_accelerator(std::string_view text)
   return accelerator;
 }
 
-bool accelerator_matches(const Accelerator& accelerator, const KeyPress& press) {
-  constexpr std::uint32_t known = key_modifier_shift | key_modifier_control | key_modifier_alt | key_modifier_super;
+bool accelerator_matches(const runtime::Accelerator& accelerator, const runtime::KeyPress& press) {
+  constexpr std::uint32_t known = runtime::key_modifier_shift | runtime::key_modifier_control |
+                                  runtime::key_modifier_alt | runtime::key_modifier_super;
   return (press.modifiers & known) == accelerator.modifiers && lower_keysym(press.keysym) == accelerator.keysym;
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

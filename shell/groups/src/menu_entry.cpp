@@ -7,7 +7,7 @@
 
 #include "velmora/shell/groups/menu_accelerator.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 constexpr std::array<std::pair<MenuEntry::Kind, std::string_view>, 6> kind_names{{
@@ -19,23 +19,23 @@ constexpr std::array<std::pair<MenuEntry::Kind, std::string_view>, 6> kind_names
     {MenuEntry::Kind::Predefined, "Predefined"},
 }};
 
-constexpr std::array<std::pair<PredefinedMenuAction, std::string_view>, 12> action_names{{
-    {PredefinedMenuAction::Separator, "Separator"},
-    {PredefinedMenuAction::Copy, "Copy"},
-    {PredefinedMenuAction::Cut, "Cut"},
-    {PredefinedMenuAction::Paste, "Paste"},
-    {PredefinedMenuAction::SelectAll, "SelectAll"},
-    {PredefinedMenuAction::Undo, "Undo"},
-    {PredefinedMenuAction::Redo, "Redo"},
-    {PredefinedMenuAction::Minimize, "Minimize"},
-    {PredefinedMenuAction::Maximize, "Maximize"},
-    {PredefinedMenuAction::CloseWindow, "CloseWindow"},
-    {PredefinedMenuAction::Quit, "Quit"},
-    {PredefinedMenuAction::About, "About"},
+constexpr std::array<std::pair<runtime::PredefinedMenuAction, std::string_view>, 12> action_names{{
+    {runtime::PredefinedMenuAction::Separator, "Separator"},
+    {runtime::PredefinedMenuAction::Copy, "Copy"},
+    {runtime::PredefinedMenuAction::Cut, "Cut"},
+    {runtime::PredefinedMenuAction::Paste, "Paste"},
+    {runtime::PredefinedMenuAction::SelectAll, "SelectAll"},
+    {runtime::PredefinedMenuAction::Undo, "Undo"},
+    {runtime::PredefinedMenuAction::Redo, "Redo"},
+    {runtime::PredefinedMenuAction::Minimize, "Minimize"},
+    {runtime::PredefinedMenuAction::Maximize, "Maximize"},
+    {runtime::PredefinedMenuAction::CloseWindow, "CloseWindow"},
+    {runtime::PredefinedMenuAction::Quit, "Quit"},
+    {runtime::PredefinedMenuAction::About, "About"},
 }};
 
-NativeMenuItem native_item_of(const MenuEntry& entry) {
-  NativeMenuItem item;
+runtime::NativeMenuItem native_item_of(const MenuEntry& entry) {
+  runtime::NativeMenuItem item;
   item.id = entry.id;
   item.text = entry.text;
   item.enabled = entry.enabled;
@@ -47,19 +47,13 @@ NativeMenuItem native_item_of(const MenuEntry& entry) {
   switch (entry.kind) {
     case MenuEntry::Kind::Menu:
     case MenuEntry::Kind::Submenu:
-      item.kind = NativeMenuItem::Kind::Submenu;
+      item.kind = runtime::NativeMenuItem::Kind::Submenu;
       for (const auto& child : entry.items) item.items.push_back(native_item_of(*child));
       break;
-    case MenuEntry::Kind::Check:
-      item.kind = NativeMenuItem::Kind::Check;
-      break;
-    case MenuEntry::Kind::Predefined:
-      item.kind = NativeMenuItem::Kind::Predefined;
-      break;
+    case MenuEntry::Kind::Check: item.kind = runtime::NativeMenuItem::Kind::Check; break;
+    case MenuEntry::Kind::Predefined: item.kind = runtime::NativeMenuItem::Kind::Predefined; break;
     case MenuEntry::Kind::Normal:
-    case MenuEntry::Kind::Icon:
-      item.kind = NativeMenuItem::Kind::Normal;
-      break;
+    case MenuEntry::Kind::Icon: item.kind = runtime::NativeMenuItem::Kind::Normal; break;
   }
   return item;
 }
@@ -78,40 +72,40 @@ std::optional<MenuEntry::Kind> menu_kind_of(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<PredefinedMenuAction> predefined_action_of(std::string_view name) {
+std::optional<runtime::PredefinedMenuAction> predefined_action_of(std::string_view name) {
   for (const auto& [action, n] : action_names)
     if (n == name) return action;
   return std::nullopt;
 }
 
-std::string predefined_text(PredefinedMenuAction action, std::string_view application_name) {
+std::string predefined_text(runtime::PredefinedMenuAction action, std::string_view application_name) {
   switch (action) {
-    case PredefinedMenuAction::Separator: return "";
-    case PredefinedMenuAction::Copy: return "Copy";
-    case PredefinedMenuAction::Cut: return "Cut";
-    case PredefinedMenuAction::Paste: return "Paste";
-    case PredefinedMenuAction::SelectAll: return "Select All";
-    case PredefinedMenuAction::Undo: return "Undo";
-    case PredefinedMenuAction::Redo: return "Redo";
-    case PredefinedMenuAction::Minimize: return "Minimize";
-    case PredefinedMenuAction::Maximize: return "Maximize";
-    case PredefinedMenuAction::CloseWindow: return "Close Window";
-    case PredefinedMenuAction::Quit: return "Quit";
-    case PredefinedMenuAction::About:
+    case runtime::PredefinedMenuAction::Separator: return "";
+    case runtime::PredefinedMenuAction::Copy: return "Copy";
+    case runtime::PredefinedMenuAction::Cut: return "Cut";
+    case runtime::PredefinedMenuAction::Paste: return "Paste";
+    case runtime::PredefinedMenuAction::SelectAll: return "Select All";
+    case runtime::PredefinedMenuAction::Undo: return "Undo";
+    case runtime::PredefinedMenuAction::Redo: return "Redo";
+    case runtime::PredefinedMenuAction::Minimize: return "Minimize";
+    case runtime::PredefinedMenuAction::Maximize: return "Maximize";
+    case runtime::PredefinedMenuAction::CloseWindow: return "Close Window";
+    case runtime::PredefinedMenuAction::Quit: return "Quit";
+    case runtime::PredefinedMenuAction::About:
       return application_name.empty() ? "About" : fmt::format("About {}", application_name);
   }
   return "";
 }
 
-std::optional<Accelerator> predefined_accelerator(PredefinedMenuAction action) {
+std::optional<runtime::Accelerator> predefined_accelerator(runtime::PredefinedMenuAction action) {
   const char* text = nullptr;
   switch (action) {
-    case PredefinedMenuAction::Copy: text = "Ctrl+C"; break;
-    case PredefinedMenuAction::Cut: text = "Ctrl+X"; break;
-    case PredefinedMenuAction::Paste: text = "Ctrl+V"; break;
-    case PredefinedMenuAction::SelectAll: text = "Ctrl+A"; break;
-    case PredefinedMenuAction::Undo: text = "Ctrl+Z"; break;
-    case PredefinedMenuAction::Redo: text = "Ctrl+Shift+Z"; break;
+    case runtime::PredefinedMenuAction::Copy: text = "Ctrl+C"; break;
+    case runtime::PredefinedMenuAction::Cut: text = "Ctrl+X"; break;
+    case runtime::PredefinedMenuAction::Paste: text = "Ctrl+V"; break;
+    case runtime::PredefinedMenuAction::SelectAll: text = "Ctrl+A"; break;
+    case runtime::PredefinedMenuAction::Undo: text = "Ctrl+Z"; break;
+    case runtime::PredefinedMenuAction::Redo: text = "Ctrl+Shift+Z"; break;
     default: return std::nullopt;
   }
   auto accelerator = parse_accelerator(text);
@@ -171,7 +165,7 @@ std::shared_ptr<MenuEntry> find_menu_item(const MenuEntry& container, std::strin
   return nullptr;
 }
 
-std::optional<std::string> find_accelerator_item(const MenuEntry& container, const KeyPress& press) {
+std::optional<std::string> find_accelerator_item(const MenuEntry& container, const runtime::KeyPress& press) {
   for (const auto& child : container.items) {
     if (!child->enabled) continue;
     if (child->is_container()) {
@@ -184,10 +178,10 @@ std::optional<std::string> find_accelerator_item(const MenuEntry& container, con
   return std::nullopt;
 }
 
-NativeMenu native_menu_of(const MenuEntry& menu) {
-  NativeMenu native;
+runtime::NativeMenu native_menu_of(const MenuEntry& menu) {
+  runtime::NativeMenu native;
   for (const auto& child : menu.items) native.items.push_back(native_item_of(*child));
   return native;
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -7,14 +7,14 @@
 
 #include "json_argument.hpp"
 #include "menu_item_options.hpp"
-#include "velmora/shell/channel_data_queue.hpp"
+#include "velmora/shell/bridge/channel_data_queue.hpp"
+#include "velmora/shell/bridge/page_channel.hpp"
 #include "velmora/shell/groups/command_arguments.hpp"
 #include "velmora/shell/groups/image_resource.hpp"
 #include "velmora/shell/groups/menu_accelerator.hpp"
-#include "velmora/shell/menu_channel_table.hpp"
-#include "velmora/shell/page_channel.hpp"
+#include "velmora/shell/groups/menu_channel_table.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 using Kind = MenuEntry::Kind;
@@ -26,10 +26,10 @@ nlohmann::json described(const MenuEntry& entry) {
 // A menu bar in the stash: its accelerators answer the key hook's walk.
 class StashedMenuBar final : public StashedMenu {
  public:
-  StashedMenuBar(std::shared_ptr<MenuEntry> menu, std::shared_ptr<std::mutex> lock, RuntimeMenus& menus)
+  StashedMenuBar(std::shared_ptr<MenuEntry> menu, std::shared_ptr<std::mutex> lock, runtime::RuntimeMenus& menus)
       : menu_(std::move(menu)), lock_(std::move(lock)), menus_(&menus) {}
 
-  bool activate_accelerator(const KeyPress& press) override {
+  bool activate_accelerator(const runtime::KeyPress& press) override {
     std::optional<std::string> id;
     {
       std::lock_guard guard(*lock_);
@@ -43,7 +43,7 @@ class StashedMenuBar final : public StashedMenu {
  private:
   std::shared_ptr<MenuEntry> menu_;
   std::shared_ptr<std::mutex> lock_;
-  RuntimeMenus* menus_;
+  runtime::RuntimeMenus* menus_;
 };
 
 nlohmann::json predefined(std::string_view item) { return {{"kind", "Predefined"}, {"item", item}}; }
@@ -74,7 +74,7 @@ MenuGroup::MenuGroup(MenuGroupParts parts)
                          }),
       parts_(std::move(parts)) {}
 
-CommandOutcome MenuGroup::handle_command(const CommandCall& call) {
+bridge::CommandOutcome MenuGroup::handle_command(const bridge::CommandCall& call) {
   const std::string_view command = call.command;
   if (command == "new") return make(call);
   if (command == "create_default") return make_default(call);
@@ -89,24 +89,25 @@ CommandOutcome MenuGroup::handle_command(const CommandCall& call) {
   // These place a menu in another desktop system's global menu; here there
   // is nothing to do.
   if (command == "set_as_windows_menu_for_nsapp" || command == "set_as_help_menu_for_nsapp")
-    return Payload{nlohmann::json(nullptr)};
+    return bridge::Payload{nlohmann::json(nullptr)};
   if (command == "text" || command == "set_text" || command == "is_enabled" || command == "set_enabled" ||
       command == "set_accelerator" || command == "is_checked" || command == "set_checked" || command == "set_icon")
     return item_state(call);
-  return NoSuchCommand{};
+  return bridge::NoSuchCommand{};
 }
 
-nlohmann::json MenuGroup::keep(const CommandCall& call, std::vector<std::shared_ptr<MenuEntry>> made,
+nlohmann::json MenuGroup::keep(const bridge::CommandCall& call, std::vector<std::shared_ptr<MenuEntry>> made,
                                std::optional<std::uint32_t> channel) {
   auto table = parts_.resources.table_for(call.caller.webview_label);
   for (const auto& entry : made) entry->rid = table->add(entry);
   if (channel) {
     auto& channels = parts_.state.get<MenuChannelTable>();
-    auto& queue = parts_.state.get<ChannelDataQueue>();
+    auto& queue = parts_.state.get<bridge::ChannelDataQueue>();
     auto run = parts_.run_script;
     const std::string webview = call.caller.webview_label;
     for (const auto& entry : made)
-      channels.set(entry->id, PageChannel(*channel, queue, [run, webview](std::string script) { (void)run(webview, script); }));
+      channels.set(entry->id, bridge::PageChannel(*channel, queue,
+                                                  [run, webview](std::string script) { (void)run(webview, script); }));
   }
   {
     std::lock_guard guard(*lock_);
@@ -117,7 +118,7 @@ nlohmann::json MenuGroup::keep(const CommandCall& call, std::vector<std::shared_
   return nlohmann::json::array({made.front()->rid, made.front()->id});
 }
 
-CommandOutcome MenuGroup::make(const CommandCall& call) {
+bridge::CommandOutcome MenuGroup::make(const bridge::CommandCall& call) {
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   auto kind_name = arguments->string("kind");
@@ -140,24 +141,25 @@ CommandOutcome MenuGroup::make(const CommandCall& call) {
     auto made = make_menu_entry(*kind, options ? *options : nlohmann::json(nullptr), build);
     if (!made) return arguments->error(made.error());
   }
-  return Payload{keep(call, std::move(build.made), channel)};
+  return bridge::Payload{keep(call, std::move(build.made), channel)};
 }
 
-CommandOutcome MenuGroup::make_default(const CommandCall& call) {
+bridge::CommandOutcome MenuGroup::make_default(const bridge::CommandCall& call) {
   MenuBuild build{.table = nullptr, .application_name = parts_.application_name, .made = {}};
   {
     std::lock_guard guard(*lock_);
     auto made = make_menu_entry(Kind::Menu, default_menu_options(), build);
-    if (!made) return CommandError{fmt::format("menu.create_default: {}", made.error())};
+    if (!made) return bridge::CommandError{fmt::format("menu.create_default: {}", made.error())};
   }
-  return Payload{keep(call, std::move(build.made), std::nullopt)};
+  return bridge::Payload{keep(call, std::move(build.made), std::nullopt)};
 }
 
 namespace {
 
-std::expected<std::shared_ptr<MenuEntry>, CommandError> entry_argument(const CommandArguments& arguments,
-                                                                       const ResourceTables& tables,
-                                                                       const CommandCall& call, std::string_view key) {
+std::expected<std::shared_ptr<MenuEntry>, bridge::CommandError> entry_argument(const CommandArguments& arguments,
+                                                                               const ResourceTables& tables,
+                                                                               const bridge::CommandCall& call,
+                                                                               std::string_view key) {
   auto rid = arguments.u32(key);
   if (!rid) return std::unexpected(rid.error());
   auto table = tables.find(call.caller.webview_label);
@@ -168,7 +170,7 @@ std::expected<std::shared_ptr<MenuEntry>, CommandError> entry_argument(const Com
 
 }  // namespace
 
-CommandOutcome MenuGroup::change_items(const CommandCall& call) {
+bridge::CommandOutcome MenuGroup::change_items(const bridge::CommandCall& call) {
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   auto container = entry_argument(*arguments, parts_.resources, call, "rid");
@@ -213,10 +215,10 @@ CommandOutcome MenuGroup::change_items(const CommandCall& call) {
       return arguments->error(inserted.error());
   }
   refresh_shown();
-  return Payload{std::move(answer)};
+  return bridge::Payload{std::move(answer)};
 }
 
-CommandOutcome MenuGroup::list_items(const CommandCall& call) {
+bridge::CommandOutcome MenuGroup::list_items(const bridge::CommandCall& call) {
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   auto container = entry_argument(*arguments, parts_.resources, call, "rid");
@@ -226,10 +228,10 @@ CommandOutcome MenuGroup::list_items(const CommandCall& call) {
     return arguments->error(fmt::format("a {} holds no items", menu_kind_name((*container)->kind)));
   nlohmann::json items = nlohmann::json::array();
   for (const auto& item : (*container)->items) items.push_back(described(*item));
-  return Payload{std::move(items)};
+  return bridge::Payload{std::move(items)};
 }
 
-CommandOutcome MenuGroup::get(const CommandCall& call) {
+bridge::CommandOutcome MenuGroup::get(const bridge::CommandCall& call) {
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   auto container = entry_argument(*arguments, parts_.resources, call, "rid");
@@ -238,26 +240,26 @@ CommandOutcome MenuGroup::get(const CommandCall& call) {
   if (!id) return id.error();
   std::lock_guard guard(*lock_);
   auto found = find_menu_item(**container, *id);
-  return Payload{found ? described(*found) : nlohmann::json(nullptr)};
+  return bridge::Payload{found ? described(*found) : nlohmann::json(nullptr)};
 }
 
-CommandOutcome MenuGroup::popup(const CommandCall& call) {
+bridge::CommandOutcome MenuGroup::popup(const bridge::CommandCall& call) {
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   auto container = entry_argument(*arguments, parts_.resources, call, "rid");
   if (!container) return container.error();
   auto window = arguments->optional_string("window");
   if (!window) return window.error();
-  std::optional<LogicalPosition> position;
+  std::optional<runtime::LogicalPosition> position;
   if (const auto* at = json_argument(call, "at")) {
     const auto x = at->is_object() ? at->find("x") : at->end();
     const auto y = at->is_object() ? at->find("y") : at->end();
     if (!at->is_object() || x == at->end() || y == at->end() || !x->is_number() || !y->is_number())
       return arguments->error("argument \"at\" must be an object {x, y} of numbers");
-    position = LogicalPosition{static_cast<std::int32_t>(std::lround(x->get<double>())),
-                               static_cast<std::int32_t>(std::lround(y->get<double>()))};
+    position = runtime::LogicalPosition{static_cast<std::int32_t>(std::lround(x->get<double>())),
+                                        static_cast<std::int32_t>(std::lround(y->get<double>()))};
   }
-  NativeMenu menu;
+  runtime::NativeMenu menu;
   {
     std::lock_guard guard(*lock_);
     if (!(*container)->is_container())
@@ -266,10 +268,10 @@ CommandOutcome MenuGroup::popup(const CommandCall& call) {
   }
   if (auto shown = parts_.menus.popup(window->value_or(call.caller.window_label), menu, position); !shown)
     return arguments->error(shown.error().describe());
-  return Payload{nlohmann::json(nullptr)};
+  return bridge::Payload{nlohmann::json(nullptr)};
 }
 
-CommandOutcome MenuGroup::set_as_menu(const CommandCall& call, bool for_application) {
+bridge::CommandOutcome MenuGroup::set_as_menu(const bridge::CommandCall& call, bool for_application) {
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   auto menu = entry_argument(*arguments, parts_.resources, call, "rid");
@@ -282,7 +284,7 @@ CommandOutcome MenuGroup::set_as_menu(const CommandCall& call, bool for_applicat
     if (!named) return named.error();
     window = named->value_or(call.caller.window_label);
   }
-  NativeMenu native;
+  runtime::NativeMenu native;
   {
     std::lock_guard guard(*lock_);
     native = native_menu_of(**menu);
@@ -297,10 +299,10 @@ CommandOutcome MenuGroup::set_as_menu(const CommandCall& call, bool for_applicat
     window_menus_.insert_or_assign(window, *menu);
   }
   stash_shown();
-  return Payload{nlohmann::json(nullptr)};
+  return bridge::Payload{nlohmann::json(nullptr)};
 }
 
-CommandOutcome MenuGroup::item_state(const CommandCall& call) {
+bridge::CommandOutcome MenuGroup::item_state(const bridge::CommandCall& call) {
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   auto entry = entry_argument(*arguments, parts_.resources, call, "rid");
@@ -317,8 +319,8 @@ CommandOutcome MenuGroup::item_state(const CommandCall& call) {
   // Read the arguments first, so that the lock is held only for the change.
   std::optional<std::string> text;
   std::optional<bool> flag;
-  std::optional<std::optional<Accelerator>> accelerator;
-  std::optional<std::optional<RgbaImage>> icon;
+  std::optional<std::optional<runtime::Accelerator>> accelerator;
+  std::optional<std::optional<runtime::RgbaImage>> icon;
   if (command == "set_text") {
     auto read = arguments->string("text");
     if (!read) return read.error();
@@ -376,12 +378,12 @@ CommandOutcome MenuGroup::item_state(const CommandCall& call) {
     }
   }
   if (command.starts_with("set_")) refresh_shown();
-  return Payload{std::move(answer)};
+  return bridge::Payload{std::move(answer)};
 }
 
 void MenuGroup::refresh_shown() {
-  std::optional<NativeMenu> app;
-  std::vector<std::pair<std::string, NativeMenu>> windows;
+  std::optional<runtime::NativeMenu> app;
+  std::vector<std::pair<std::string, runtime::NativeMenu>> windows;
   {
     std::lock_guard guard(*lock_);
     if (app_menu_) app = native_menu_of(*app_menu_);
@@ -436,4 +438,4 @@ void MenuGroup::on_run_event(const AppRunEvent& event) {
   if (auto channel = channels->find(event.menu_item_id)) channel->send(nlohmann::json(event.menu_item_id));
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -8,7 +8,7 @@
 #include "velmora/shell/groups/image_resource.hpp"
 #include "velmora/shell/groups/menu_accelerator.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 using Unexpected = std::unexpected<std::string>;
@@ -163,4 +163,4 @@ std::expected<std::shared_ptr<MenuEntry>, std::string> make_menu_entry(MenuEntry
   return entry;
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

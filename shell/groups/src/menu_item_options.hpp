@@ -14,7 +14,7 @@
 #include "velmora/shell/groups/menu_entry.hpp"
 #include "velmora/shell/groups/resource_table.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 struct MenuBuild {
   const ResourceTable* table = nullptr;  // the caller's, for ids in `items`; may be null
@@ -34,4 +34,4 @@ std::string next_menu_item_id();
 std::expected<std::vector<std::shared_ptr<MenuEntry>>, std::string> menu_entries_of(const nlohmann::json& ids,
                                                                                     const ResourceTable* table);
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -12,13 +12,13 @@
 #include "posix_path.hpp"
 #include "velmora/platform/executable_path.hpp"
 #include "velmora/shell/groups/command_arguments.hpp"
-#include "velmora/shell/os_name.hpp"
-#include "velmora/shell/path_page_script.hpp"
-#include "velmora/shell/path_resolver.hpp"
-#include "velmora/shell/process_environment.hpp"
+#include "velmora/shell/groups/os_name.hpp"
+#include "velmora/shell/groups/path_page_script.hpp"
+#include "velmora/shell/groups/path_resolver.hpp"
+#include "velmora/shell/groups/process_environment.hpp"
 #include "xdg_directories.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 namespace {
 
 using xdg::Folder;
@@ -121,35 +121,35 @@ std::optional<PageScript> PathGroup::page_script() const {
   return PageScript{.text = path_page_script(running_os_name()), .main_frame_only = true};
 }
 
-CommandOutcome PathGroup::handle_command(const CommandCall& call) {
+bridge::CommandOutcome PathGroup::handle_command(const bridge::CommandCall& call) {
   const std::string_view command = call.command;
   if (command == "resolve_directory") return resolve_directory(call);
   const bool served = command == "resolve" || command == "normalize" || command == "join" || command == "dirname" ||
                       command == "extname" || command == "basename" || command == "is_absolute";
-  if (!served) return NoSuchCommand{};
+  if (!served) return bridge::NoSuchCommand{};
 
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   if (command == "resolve" || command == "join") {
     auto paths = arguments->string_list("paths");
     if (!paths) return paths.error();
-    if (command == "join") return Payload{nlohmann::json(posix_path::join(*paths))};
+    if (command == "join") return bridge::Payload{nlohmann::json(posix_path::join(*paths))};
     auto resolved = posix_path::resolve(*paths);
     if (!resolved) return arguments->error(resolved.error());
-    return Payload{nlohmann::json(*resolved)};
+    return bridge::Payload{nlohmann::json(*resolved)};
   }
   auto path = arguments->string("path");
   if (!path) return path.error();
-  if (command == "normalize") return Payload{nlohmann::json(posix_path::normalize(*path))};
-  if (command == "dirname") return Payload{nlohmann::json(posix_path::dirname(*path))};
-  if (command == "extname") return Payload{nlohmann::json(posix_path::extname(*path))};
-  if (command == "is_absolute") return Payload{nlohmann::json(posix_path::is_absolute(*path))};
+  if (command == "normalize") return bridge::Payload{nlohmann::json(posix_path::normalize(*path))};
+  if (command == "dirname") return bridge::Payload{nlohmann::json(posix_path::dirname(*path))};
+  if (command == "extname") return bridge::Payload{nlohmann::json(posix_path::extname(*path))};
+  if (command == "is_absolute") return bridge::Payload{nlohmann::json(posix_path::is_absolute(*path))};
   auto ext = arguments->optional_string("ext");
   if (!ext) return ext.error();
-  return Payload{nlohmann::json(posix_path::basename(*path, ext->value_or("")))};
+  return bridge::Payload{nlohmann::json(posix_path::basename(*path, ext->value_or("")))};
 }
 
-CommandOutcome PathGroup::resolve_directory(const CommandCall& call) const {
+bridge::CommandOutcome PathGroup::resolve_directory(const bridge::CommandCall& call) const {
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   auto directory = arguments->string("directory");
@@ -169,7 +169,7 @@ CommandOutcome PathGroup::resolve_directory(const CommandCall& call) const {
   const std::array<std::string, 2> parts{*folder, path->value_or("")};
   std::string joined = posix_path::join(parts);
   if (!path->has_value() && joined.size() > 1 && joined.back() == '/') joined.pop_back();
-  return Payload{nlohmann::json(std::move(joined))};
+  return bridge::Payload{nlohmann::json(std::move(joined))};
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

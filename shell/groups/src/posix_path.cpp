@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-namespace velmora::shell::posix_path {
+namespace velmora::shell::groups::posix_path {
 namespace {
 
 // Drops empty and "." segments and lets ".." eat the segment before it. A
@@ -151,4 +151,4 @@ std::string extname(std::string_view path) {
   return std::string(segment.substr(dot));
 }
 
-}  // namespace velmora::shell::posix_path
+}  // namespace velmora::shell::groups::posix_path

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::shell::posix_path {
+namespace velmora::shell::groups::posix_path {
 
 bool is_absolute(std::string_view path);
 std::string normalize(std::string_view path);
@@ -20,4 +20,4 @@ std::string dirname(std::string_view path);
 std::string basename(std::string_view path, std::string_view suffix = {});
 std::string extname(std::string_view path);
 
-}  // namespace velmora::shell::posix_path
+}  // namespace velmora::shell::groups::posix_path

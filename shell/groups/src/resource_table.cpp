@@ -1,6 +1,6 @@
 #include "velmora/shell/groups/resource_table.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 ResourceId ResourceTable::add(std::shared_ptr<Resource> resource) {
   std::lock_guard guard(lock_);
@@ -54,4 +54,4 @@ void ResourceTables::remove(std::string_view webview_label) {
   tables_.erase(it);
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

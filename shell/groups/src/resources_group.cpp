@@ -4,19 +4,19 @@
 
 #include "velmora/shell/groups/command_arguments.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 ResourcesGroup::ResourcesGroup(ResourceTables& tables) : HostOperationGroup("resources"), tables_(&tables) {}
 
-CommandOutcome ResourcesGroup::handle_command(const CommandCall& call) {
-  if (call.command != "close") return NoSuchCommand{};
+bridge::CommandOutcome ResourcesGroup::handle_command(const bridge::CommandCall& call) {
+  if (call.command != "close") return bridge::NoSuchCommand{};
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   auto rid = arguments->u32("rid");
   if (!rid) return rid.error();
   auto table = tables_->find(call.caller.webview_label);
   if (!table || !table->remove(*rid)) return arguments->error(fmt::format("resource id {} not found", *rid));
-  return Payload{nlohmann::json(nullptr)};
+  return bridge::Payload{nlohmann::json(nullptr)};
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -5,14 +5,14 @@
 #include "geometry_json.hpp"
 #include "velmora/shell/groups/command_arguments.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
-WebViewGroup::WebViewGroup(WindowSystem& windows) : HostOperationGroup("webview"), windows_(&windows) {}
+WebViewGroup::WebViewGroup(runtime::WindowSystem& windows) : HostOperationGroup("webview"), windows_(&windows) {}
 
-CommandOutcome WebViewGroup::handle_command(const CommandCall& call) {
+bridge::CommandOutcome WebViewGroup::handle_command(const bridge::CommandCall& call) {
   const std::string_view command = call.command;
   if (command != "get_all_webviews" && command != "webview_position" && command != "webview_size")
-    return NoSuchCommand{};
+    return bridge::NoSuchCommand{};
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
 
@@ -20,15 +20,15 @@ CommandOutcome WebViewGroup::handle_command(const CommandCall& call) {
     nlohmann::json webviews = nlohmann::json::array();
     for (const auto& webview : windows_->webviews())
       webviews.push_back({{"label", webview.label}, {"windowLabel", webview.window_label}});
-    return Payload{std::move(webviews)};
+    return bridge::Payload{std::move(webviews)};
   }
   auto label = arguments->optional_string("label");
   if (!label) return label.error();
   const std::string target = label->value_or(call.caller.webview_label);
-  WebViewControl* webview = windows_->webview(target);
+  runtime::WebViewControl* webview = windows_->webview(target);
   if (webview == nullptr) return arguments->error(fmt::format("no web view labelled \"{}\"", target));
-  if (command == "webview_position") return Payload{position_json(webview->position())};
-  return Payload{size_json(webview->size())};
+  if (command == "webview_position") return bridge::Payload{position_json(webview->position())};
+  return bridge::Payload{size_json(webview->size())};
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

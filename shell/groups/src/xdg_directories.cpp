@@ -13,7 +13,7 @@
 
 #include "user_dirs_file.hpp"
 
-namespace velmora::shell::xdg {
+namespace velmora::shell::groups::xdg {
 namespace {
 
 // Relative values are invalid by the convention and are ignored.
@@ -73,4 +73,4 @@ Folder user_dir(std::string_view entry) {
   return std::unexpected(fmt::format("{} has no XDG_{}_DIR entry", file, entry));
 }
 
-}  // namespace velmora::shell::xdg
+}  // namespace velmora::shell::groups::xdg

@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "velmora/base/web_address.hpp"
-#include "velmora/shell/runtime_window_spec.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
+#include "velmora/shell/runtime/runtime_window_spec.hpp"
 
 namespace velmora::shell::gtk {
 namespace {
@@ -46,10 +47,10 @@ bool same_name(std::string_view a, std::string_view b) {
          });
 }
 
-std::optional<std::vector<IpcHeader>> read_headers(JSCValue* message) {
+std::optional<std::vector<runtime::IpcHeader>> read_headers(JSCValue* message) {
   Value headers = property(message, "headers");
   if (!jsc_value_is_object(headers.get()) || jsc_value_is_array(headers.get())) return std::nullopt;
-  std::vector<IpcHeader> out;
+  std::vector<runtime::IpcHeader> out;
   std::unique_ptr<char*, void (*)(char**)> names(jsc_value_object_enumerate_properties(headers.get()), g_strfreev);
   for (char** name = names.get(); name != nullptr && *name != nullptr; ++name) {
     auto value = string_property(headers.get(), *name);
@@ -101,8 +102,7 @@ std::string page_origin(std::string_view page_address) {
   Origin origin = address->origin();
   // The shell's asset scheme is not special, so the URL Standard gives it an
   // opaque origin; the web view itself sends scheme://host for it on fetch.
-  if (origin.opaque && address->scheme() == asset_scheme && address->host() &&
-      !address->host()->empty()) {
+  if (origin.opaque && address->scheme() == protocol::asset_scheme && address->host() && !address->host()->empty()) {
     std::string text = fmt::format("{}://{}", address->scheme(), *address->host());
     if (address->port()) text += fmt::format(":{}", *address->port());
     return text;
@@ -110,12 +110,13 @@ std::string page_origin(std::string_view page_address) {
   return origin.serialize();
 }
 
-std::optional<IpcRequest> read_channel_message(JSCValue* message, std::string origin, std::string webview_label) {
+std::optional<runtime::IpcRequest> read_channel_message(JSCValue* message, std::string origin,
+                                                        std::string webview_label) {
   if (!jsc_value_is_object(message)) return std::nullopt;
   auto cmd = string_property(message, "cmd");
   auto headers = read_headers(message);
   if (!cmd || !headers) return std::nullopt;
-  IpcRequest request;
+  runtime::IpcRequest request;
   if (auto text = string_property<std::vector<std::uint8_t>>(message, "text")) {
     request.body = std::move(*text);
   } else if (auto bytes = string_property(message, "bytes")) {
@@ -132,7 +133,7 @@ std::optional<IpcRequest> read_channel_message(JSCValue* message, std::string or
   return request;
 }
 
-JSCValue* channel_reply(JSCContext* context, const IpcResponse& response) {
+JSCValue* channel_reply(JSCContext* context, const runtime::IpcResponse& response) {
   JSCValue* reply = jsc_value_new_object(context, nullptr, nullptr);
   set(reply, "status", Value(jsc_value_new_number(context, response.status)));
   const auto ipc_status = find_header(response.headers, "Casement-Ipc-Status");

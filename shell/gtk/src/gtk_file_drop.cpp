@@ -7,21 +7,21 @@ namespace velmora::shell::gtk {
 namespace {
 
 struct FileDropState {
-  std::function<void(const WindowFileDrag&)> sink;
+  std::function<void(const runtime::WindowFileDrag&)> sink;
   GtkWidget* widget = nullptr;
   bool entered = false;
   std::vector<std::string> paths;
-  PhysicalPosition position;
+  runtime::PhysicalPosition position;
   guint pending_leave = 0;
 };
 
-PhysicalPosition physical(GtkWidget* widget, int x, int y) {
+runtime::PhysicalPosition physical(GtkWidget* widget, int x, int y) {
   const int scale = gtk_widget_get_scale_factor(widget);
   return {x * scale, y * scale};
 }
 
-void report(FileDropState& state, WindowFileDrag::Phase phase) {
-  state.sink(WindowFileDrag{.phase = phase, .paths = state.paths, .position = state.position});
+void report(FileDropState& state, runtime::WindowFileDrag::Phase phase) {
+  state.sink(runtime::WindowFileDrag{.phase = phase, .paths = state.paths, .position = state.position});
 }
 
 void end_drag(FileDropState& state) {
@@ -54,7 +54,7 @@ gboolean on_motion(GtkWidget* widget, GdkDragContext*, gint x, gint y, guint, gp
   // straight after a leave is the same drag going on.
   cancel_pending_leave(state);
   state.position = physical(widget, x, y);
-  if (state.entered) report(state, WindowFileDrag::Phase::Over);
+  if (state.entered) report(state, runtime::WindowFileDrag::Phase::Over);
   return FALSE;  // the web view goes on with its own handling
 }
 
@@ -66,7 +66,7 @@ void on_data(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, gu
   if (paths.empty()) return;
   state.paths = std::move(paths);
   state.entered = true;
-  report(state, WindowFileDrag::Phase::Entered);
+  report(state, runtime::WindowFileDrag::Phase::Entered);
 }
 
 gboolean on_drop(GtkWidget* widget, GdkDragContext*, gint x, gint y, guint, gpointer data) {
@@ -74,7 +74,7 @@ gboolean on_drop(GtkWidget* widget, GdkDragContext*, gint x, gint y, guint, gpoi
   cancel_pending_leave(state);
   if (state.entered) {
     state.position = physical(widget, x, y);
-    report(state, WindowFileDrag::Phase::Dropped);
+    report(state, runtime::WindowFileDrag::Phase::Dropped);
   }
   end_drag(state);
   return FALSE;
@@ -83,7 +83,7 @@ gboolean on_drop(GtkWidget* widget, GdkDragContext*, gint x, gint y, guint, gpoi
 gboolean leave_now(gpointer data) {
   auto& state = *static_cast<FileDropState*>(data);
   state.pending_leave = 0;
-  if (state.entered) report(state, WindowFileDrag::Phase::Left);
+  if (state.entered) report(state, runtime::WindowFileDrag::Phase::Left);
   end_drag(state);
   return G_SOURCE_REMOVE;
 }
@@ -102,7 +102,7 @@ void release(gpointer data) {
 
 }  // namespace
 
-void watch_file_drops(WebKitWebView* view, std::function<void(const WindowFileDrag&)> sink) {
+void watch_file_drops(WebKitWebView* view, std::function<void(const runtime::WindowFileDrag&)> sink) {
   auto* state = new FileDropState;
   state->sink = std::move(sink);
   state->widget = GTK_WIDGET(view);

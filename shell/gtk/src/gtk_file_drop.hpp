@@ -6,13 +6,13 @@
 
 #include <functional>
 
-#include "velmora/shell/runtime_events.hpp"
+#include "velmora/shell/runtime/runtime_events.hpp"
 
 namespace velmora::shell::gtk {
 
 // `sink` hears enter (once the dragged paths are known), over, drop and
 // leave, on the main thread, for as long as the web view lives. Drags that
 // carry no files are not reported.
-void watch_file_drops(WebKitWebView* view, std::function<void(const WindowFileDrag&)> sink);
+void watch_file_drops(WebKitWebView* view, std::function<void(const runtime::WindowFileDrag&)> sink);
 
 }  // namespace velmora::shell::gtk

@@ -15,7 +15,7 @@ struct ItemActivation {
   std::string window_label;
   bool predefined = false;
   std::string id;
-  PredefinedMenuAction action = PredefinedMenuAction::Separator;
+  runtime::PredefinedMenuAction action = runtime::PredefinedMenuAction::Separator;
   std::string application_name;
 };
 
@@ -34,14 +34,14 @@ void free_activation(gpointer data, GClosure*) { delete static_cast<ItemActivati
 
 GdkModifierType gdk_modifiers_of(std::uint32_t modifiers) {
   int out = 0;
-  if (modifiers & key_modifier_shift) out |= GDK_SHIFT_MASK;
-  if (modifiers & key_modifier_control) out |= GDK_CONTROL_MASK;
-  if (modifiers & key_modifier_alt) out |= GDK_MOD1_MASK;
-  if (modifiers & key_modifier_super) out |= GDK_SUPER_MASK;
+  if (modifiers & runtime::key_modifier_shift) out |= GDK_SHIFT_MASK;
+  if (modifiers & runtime::key_modifier_control) out |= GDK_CONTROL_MASK;
+  if (modifiers & runtime::key_modifier_alt) out |= GDK_MOD1_MASK;
+  if (modifiers & runtime::key_modifier_super) out |= GDK_SUPER_MASK;
   return static_cast<GdkModifierType>(out);
 }
 
-GtkWidget* icon_image(const RgbaImage& icon) {
+GtkWidget* icon_image(const runtime::RgbaImage& icon) {
   if (icon.width == 0 || icon.height == 0 || icon.rgba.size() != std::size_t{icon.width} * icon.height * 4)
     return nullptr;
   GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
@@ -64,11 +64,11 @@ struct BuildContext {
   std::string window_label;
 };
 
-void fill_shell(GtkMenuShell* shell, const std::vector<NativeMenuItem>& items, const BuildContext& context);
+void fill_shell(GtkMenuShell* shell, const std::vector<runtime::NativeMenuItem>& items, const BuildContext& context);
 
-GtkWidget* build_item(const NativeMenuItem& item, const BuildContext& context) {
-  using Kind = NativeMenuItem::Kind;
-  if (item.kind == Kind::Predefined && item.action == PredefinedMenuAction::Separator)
+GtkWidget* build_item(const runtime::NativeMenuItem& item, const BuildContext& context) {
+  using Kind = runtime::NativeMenuItem::Kind;
+  if (item.kind == Kind::Predefined && item.action == runtime::PredefinedMenuAction::Separator)
     return gtk_separator_menu_item_new();
 
   GtkWidget* widget = nullptr;
@@ -112,7 +112,7 @@ GtkWidget* build_item(const NativeMenuItem& item, const BuildContext& context) {
   return widget;
 }
 
-void fill_shell(GtkMenuShell* shell, const std::vector<NativeMenuItem>& items, const BuildContext& context) {
+void fill_shell(GtkMenuShell* shell, const std::vector<runtime::NativeMenuItem>& items, const BuildContext& context) {
   for (const auto& item : items) gtk_menu_shell_append(shell, build_item(item, context));
 }
 
@@ -136,8 +136,8 @@ GdkEvent* pointer_press_in(GdkWindow* window) {
   return press;
 }
 
-RuntimeError no_window(std::string_view label) {
-  return RuntimeError{std::string("no window labelled `") + std::string(label) + "`"};
+runtime::RuntimeError no_window(std::string_view label) {
+  return runtime::RuntimeError{std::string("no window labelled `") + std::string(label) + "`"};
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ RuntimeError no_window(std::string_view label) {
 GtkMenus::GtkMenus(MenuHosts hosts, std::function<void()> quit, LoopFailure& failure)
     : hosts_(std::move(hosts)), quit_(std::move(quit)), failure_(&failure) {}
 
-void GtkMenus::show_bar(const MenuHost& host, const std::string& window_label, const NativeMenu& menu) {
+void GtkMenus::show_bar(const MenuHost& host, const std::string& window_label, const runtime::NativeMenu& menu) {
   if (auto* before = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(host.window), menu_bar_key)))
     gtk_widget_destroy(before);
   GtkWidget* bar = gtk_menu_bar_new();
@@ -156,7 +156,8 @@ void GtkMenus::show_bar(const MenuHost& host, const std::string& window_label, c
   g_object_set_data(G_OBJECT(host.window), menu_bar_key, bar);
 }
 
-std::expected<void, RuntimeError> GtkMenus::set_window_menu(std::string_view window_label, const NativeMenu& menu) {
+std::expected<void, runtime::RuntimeError> GtkMenus::set_window_menu(std::string_view window_label,
+                                                                     const runtime::NativeMenu& menu) {
   auto host = hosts_.find(window_label);
   if (!host) return std::unexpected(no_window(window_label));
   own_menus_.emplace(window_label);
@@ -164,7 +165,7 @@ std::expected<void, RuntimeError> GtkMenus::set_window_menu(std::string_view win
   return {};
 }
 
-void GtkMenus::set_application_menu(const NativeMenu& menu) {
+void GtkMenus::set_application_menu(const runtime::NativeMenu& menu) {
   application_menu_ = menu;
   for (const auto& label : hosts_.labels()) {
     if (own_menus_.contains(label)) continue;
@@ -179,8 +180,9 @@ void GtkMenus::window_created(std::string_view window_label) {
   if (auto host = hosts_.find(window_label)) show_bar(*host, std::string(window_label), *application_menu_);
 }
 
-std::expected<void, RuntimeError> GtkMenus::popup(std::string_view window_label, const NativeMenu& menu,
-                                                  std::optional<LogicalPosition> position) {
+std::expected<void, runtime::RuntimeError> GtkMenus::popup(std::string_view window_label,
+                                                           const runtime::NativeMenu& menu,
+                                                           std::optional<runtime::LogicalPosition> position) {
   auto host = hosts_.find(window_label);
   if (!host) return std::unexpected(no_window(window_label));
   if (popup_ != nullptr) gtk_widget_destroy(popup_);
@@ -207,9 +209,9 @@ std::expected<void, RuntimeError> GtkMenus::popup(std::string_view window_label,
 
 void GtkMenus::activate_item(const std::string& item_id) { notify_menu_item_activated(item_id); }
 
-void GtkMenus::run_action(PredefinedMenuAction action, const std::string& window_label,
+void GtkMenus::run_action(runtime::PredefinedMenuAction action, const std::string& window_label,
                           const std::string& application_name) {
-  if (action == PredefinedMenuAction::Quit) {
+  if (action == runtime::PredefinedMenuAction::Quit) {
     if (quit_) quit_();
     return;
   }
@@ -217,24 +219,23 @@ void GtkMenus::run_action(PredefinedMenuAction action, const std::string& window
   if (!host) return;
   const auto edit = [&](const char* command) { webkit_web_view_execute_editing_command(host->web_view, command); };
   switch (action) {
-    case PredefinedMenuAction::Copy: edit(WEBKIT_EDITING_COMMAND_COPY); break;
-    case PredefinedMenuAction::Cut: edit(WEBKIT_EDITING_COMMAND_CUT); break;
-    case PredefinedMenuAction::Paste: edit(WEBKIT_EDITING_COMMAND_PASTE); break;
-    case PredefinedMenuAction::SelectAll: edit(WEBKIT_EDITING_COMMAND_SELECT_ALL); break;
-    case PredefinedMenuAction::Undo: edit(WEBKIT_EDITING_COMMAND_UNDO); break;
-    case PredefinedMenuAction::Redo: edit(WEBKIT_EDITING_COMMAND_REDO); break;
-    case PredefinedMenuAction::Minimize: gtk_window_iconify(host->window); break;
-    case PredefinedMenuAction::Maximize:
+    case runtime::PredefinedMenuAction::Copy: edit(WEBKIT_EDITING_COMMAND_COPY); break;
+    case runtime::PredefinedMenuAction::Cut: edit(WEBKIT_EDITING_COMMAND_CUT); break;
+    case runtime::PredefinedMenuAction::Paste: edit(WEBKIT_EDITING_COMMAND_PASTE); break;
+    case runtime::PredefinedMenuAction::SelectAll: edit(WEBKIT_EDITING_COMMAND_SELECT_ALL); break;
+    case runtime::PredefinedMenuAction::Undo: edit(WEBKIT_EDITING_COMMAND_UNDO); break;
+    case runtime::PredefinedMenuAction::Redo: edit(WEBKIT_EDITING_COMMAND_REDO); break;
+    case runtime::PredefinedMenuAction::Minimize: gtk_window_iconify(host->window); break;
+    case runtime::PredefinedMenuAction::Maximize:
       if (gtk_window_is_maximized(host->window)) gtk_window_unmaximize(host->window);
       else gtk_window_maximize(host->window);
       break;
-    case PredefinedMenuAction::CloseWindow: gtk_window_close(host->window); break;
-    case PredefinedMenuAction::About:
+    case runtime::PredefinedMenuAction::CloseWindow: gtk_window_close(host->window); break;
+    case runtime::PredefinedMenuAction::About:
       gtk_show_about_dialog(host->window, "program-name", application_name.c_str(), nullptr);
       break;
-    case PredefinedMenuAction::Separator:
-    case PredefinedMenuAction::Quit:
-      break;
+    case runtime::PredefinedMenuAction::Separator:
+    case runtime::PredefinedMenuAction::Quit: break;
   }
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "loop_failure.hpp"
-#include "velmora/shell/runtime_menus.hpp"
+#include "velmora/shell/runtime/runtime_menus.hpp"
 
 namespace velmora::shell::gtk {
 
@@ -31,23 +31,25 @@ struct MenuHosts {
   std::function<std::vector<std::string>()> labels;  // every live window
 };
 
-class GtkMenus final : public RuntimeMenus {
+class GtkMenus final : public runtime::RuntimeMenus {
  public:
   // `quit` ends the loop, for the Quit item; an item's activation runs
   // through the loop's `failure` guard, like every toolkit callback.
   GtkMenus(MenuHosts hosts, std::function<void()> quit, LoopFailure& failure);
 
-  std::expected<void, RuntimeError> set_window_menu(std::string_view window_label, const NativeMenu& menu) override;
-  void set_application_menu(const NativeMenu& menu) override;
-  std::expected<void, RuntimeError> popup(std::string_view window_label, const NativeMenu& menu,
-                                          std::optional<LogicalPosition> position) override;
+  std::expected<void, runtime::RuntimeError> set_window_menu(std::string_view window_label,
+                                                             const runtime::NativeMenu& menu) override;
+  void set_application_menu(const runtime::NativeMenu& menu) override;
+  std::expected<void, runtime::RuntimeError> popup(std::string_view window_label, const runtime::NativeMenu& menu,
+                                                   std::optional<runtime::LogicalPosition> position) override;
   void activate_item(const std::string& item_id) override;
 
   // A new window shows the application menu, if there is one.
   void window_created(std::string_view window_label);
 
   // Runs a predefined item's work in the window.
-  void run_action(PredefinedMenuAction action, const std::string& window_label, const std::string& application_name);
+  void run_action(runtime::PredefinedMenuAction action, const std::string& window_label,
+                  const std::string& application_name);
 
   // Runs an activation's body unless the loop has failed already.
   template <class Body>
@@ -56,11 +58,11 @@ class GtkMenus final : public RuntimeMenus {
   }
 
  private:
-  void show_bar(const MenuHost& host, const std::string& window_label, const NativeMenu& menu);
+  void show_bar(const MenuHost& host, const std::string& window_label, const runtime::NativeMenu& menu);
 
   MenuHosts hosts_;
   std::function<void()> quit_;
-  std::optional<NativeMenu> application_menu_;
+  std::optional<runtime::NativeMenu> application_menu_;
   std::set<std::string, std::less<>> own_menus_;  // windows with a menu of their own
   GtkWidget* popup_ = nullptr;  // the last popup, until the next one
   LoopFailure* failure_;

@@ -7,8 +7,8 @@
 namespace velmora::shell::gtk {
 namespace {
 
-PhysicalRect physical(const GdkRectangle& rect, int scale) {
-  return PhysicalRect{
+runtime::PhysicalRect physical(const GdkRectangle& rect, int scale) {
+  return runtime::PhysicalRect{
       .position = {rect.x * scale, rect.y * scale},
       .size = {static_cast<std::uint32_t>(rect.width * scale), static_cast<std::uint32_t>(rect.height * scale)},
   };
@@ -28,13 +28,13 @@ std::string monitor_name(GdkMonitor* monitor) {
 
 }  // namespace
 
-MonitorInfo monitor_info(GdkMonitor* monitor) {
+runtime::MonitorInfo monitor_info(GdkMonitor* monitor) {
   const int scale = gdk_monitor_get_scale_factor(monitor);
   GdkRectangle bounds{};
   GdkRectangle work_area{};
   gdk_monitor_get_geometry(monitor, &bounds);
   gdk_monitor_get_workarea(monitor, &work_area);
-  return MonitorInfo{
+  return runtime::MonitorInfo{
       .name = monitor_name(monitor),
       .bounds = physical(bounds, scale),
       .work_area = physical(work_area, scale),
@@ -42,8 +42,8 @@ MonitorInfo monitor_info(GdkMonitor* monitor) {
   };
 }
 
-std::vector<MonitorInfo> all_monitors() {
-  std::vector<MonitorInfo> monitors;
+std::vector<runtime::MonitorInfo> all_monitors() {
+  std::vector<runtime::MonitorInfo> monitors;
   GdkDisplay* display = gdk_display_get_default();
   if (display == nullptr) return monitors;
   for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i)
@@ -51,7 +51,7 @@ std::vector<MonitorInfo> all_monitors() {
   return monitors;
 }
 
-std::optional<MonitorInfo> primary_monitor_info() {
+std::optional<runtime::MonitorInfo> primary_monitor_info() {
   GdkDisplay* display = gdk_display_get_default();
   if (display == nullptr) return std::nullopt;
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);

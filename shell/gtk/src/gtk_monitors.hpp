@@ -7,14 +7,14 @@
 #include <optional>
 #include <vector>
 
-#include "velmora/shell/runtime_windows.hpp"
+#include "velmora/shell/runtime/runtime_windows.hpp"
 
 namespace velmora::shell::gtk {
 
-MonitorInfo monitor_info(GdkMonitor* monitor);
-std::vector<MonitorInfo> all_monitors();
+runtime::MonitorInfo monitor_info(GdkMonitor* monitor);
+std::vector<runtime::MonitorInfo> all_monitors();
 // The primary monitor; the first one where the display names none (a
 // virtual display often does not).
-std::optional<MonitorInfo> primary_monitor_info();
+std::optional<runtime::MonitorInfo> primary_monitor_info();
 
 }  // namespace velmora::shell::gtk

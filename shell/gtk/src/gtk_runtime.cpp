@@ -19,9 +19,10 @@
 #include "velmora/base/fatal_stop.hpp"
 #include "velmora/platform/main_thread.hpp"
 #include "velmora/platform/process_exit.hpp"
+#include "velmora/shell/bridge/invoke_key.hpp"
 #include "velmora/shell/gtk/channel_message.hpp"
 #include "velmora/shell/gtk/menu_event_handler.hpp"
-#include "velmora/shell/invoke_key.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
 #include "web_view_builder.hpp"
 #include "window_builder.hpp"
 
@@ -35,14 +36,14 @@ struct WindowRecord {
   GtkBox* column = nullptr;  // menu bar above, web view below
   WebKitUserContentManager* content = nullptr;
   std::string webview_label;
-  IpcHandler ipc_handler;
-  AssetHandler asset_handler;
-  std::optional<PhysicalSize> last_size;
-  std::optional<PhysicalPosition> last_position;
+  runtime::IpcHandler ipc_handler;
+  runtime::AssetHandler asset_handler;
+  std::optional<runtime::PhysicalSize> last_size;
+  std::optional<runtime::PhysicalPosition> last_position;
 };
 
-IpcResponse not_found_response() {
-  IpcResponse response;
+runtime::IpcResponse not_found_response() {
+  runtime::IpcResponse response;
   response.status = 404;
   response.content_type = "text/plain";
   static constexpr std::string_view text = "not found";
@@ -52,16 +53,16 @@ IpcResponse not_found_response() {
 
 std::uint32_t modifiers_of(guint state) {
   std::uint32_t out = 0;
-  if (state & GDK_SHIFT_MASK) out |= key_modifier_shift;
-  if (state & GDK_CONTROL_MASK) out |= key_modifier_control;
-  if (state & GDK_MOD1_MASK) out |= key_modifier_alt;
-  if (state & (GDK_SUPER_MASK | GDK_MOD4_MASK)) out |= key_modifier_super;
+  if (state & GDK_SHIFT_MASK) out |= runtime::key_modifier_shift;
+  if (state & GDK_CONTROL_MASK) out |= runtime::key_modifier_control;
+  if (state & GDK_MOD1_MASK) out |= runtime::key_modifier_alt;
+  if (state & (GDK_SUPER_MASK | GDK_MOD4_MASK)) out |= runtime::key_modifier_super;
   return out;
 }
 
-class GtkRuntime final : public Runtime {
+class GtkRuntime final : public runtime::Runtime {
  public:
-  explicit GtkRuntime(RuntimeSettings settings);
+  explicit GtkRuntime(runtime::RuntimeSettings settings);
   // The runtime normally lives until the process ends; one dropped earlier
   // stops taking events and messages.
   ~GtkRuntime() override {
@@ -70,18 +71,18 @@ class GtkRuntime final : public Runtime {
                           nullptr);
   }
 
-  EventLoopProxy proxy() override { return EventLoopProxy(channel_); }
-  std::expected<void, RuntimeError> create_window(WindowSpec spec) override;
-  std::expected<void, RuntimeError> evaluate_script(std::string_view webview_label,
-                                                    std::string_view script) override;
-  WindowSystem& window_system() override { return window_system_; }
-  RuntimeMenus& menus() override { return menus_; }
-  [[noreturn]] void run(RunCallback callback) override;
+  runtime::EventLoopProxy proxy() override { return runtime::EventLoopProxy(channel_); }
+  std::expected<void, runtime::RuntimeError> create_window(runtime::WindowSpec spec) override;
+  std::expected<void, runtime::RuntimeError> evaluate_script(std::string_view webview_label,
+                                                             std::string_view script) override;
+  runtime::WindowSystem& window_system() override { return window_system_; }
+  runtime::RuntimeMenus& menus() override { return menus_; }
+  [[noreturn]] void run(runtime::RunCallback callback) override;
 
  private:
-  void deliver(RunEvent& event);
-  void deliver_window_event(const WindowRecord& record, WindowEventKind kind);
-  void deliver_window_event(const std::string& label, WindowEventKind kind);
+  void deliver(runtime::RunEvent& event);
+  void deliver_window_event(const WindowRecord& record, runtime::WindowEventKind kind);
+  void deliver_window_event(const std::string& label, runtime::WindowEventKind kind);
   void drain_channel();
   WebKitWebContext* web_context_for(const std::filesystem::path& data_directory);
   void connect_signals(WindowRecord& record);
@@ -105,15 +106,15 @@ class GtkRuntime final : public Runtime {
   void handle_scheme_request(WebKitURISchemeRequest* request);
   void handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply);
 
-  RuntimeSettings settings_;
+  runtime::RuntimeSettings settings_;
   // The page scripts' mark on a request body safe to read; a per-process
   // secret drawn as the invoke key is.
-  const std::string body_guard_ = draw_invoke_key();
+  const std::string body_guard_ = bridge::draw_invoke_key();
   LoopFailure failure_;
   std::shared_ptr<GLibLoopChannel> channel_;
   std::vector<std::unique_ptr<WindowRecord>> windows_;
   std::map<std::filesystem::path, WebKitWebContext*> web_contexts_;
-  RunCallback callback_;
+  runtime::RunCallback callback_;
   std::optional<int> exit_code_;
   GtkWindowSystem window_system_;
   std::unique_ptr<ThemeWatcher> theme_watcher_;
@@ -131,7 +132,7 @@ class GtkRuntime final : public Runtime {
                   [this] { proxy().request_exit(0); }, failure_};
 };
 
-GtkRuntime::GtkRuntime(RuntimeSettings settings) : settings_(std::move(settings)) {
+GtkRuntime::GtkRuntime(runtime::RuntimeSettings settings) : settings_(std::move(settings)) {
   if (!settings_.any_thread && !platform::is_main_thread()) {
     fatal_stop(
         "Initializing the event loop outside of the main thread is a significant "
@@ -149,39 +150,39 @@ GtkRuntime::GtkRuntime(RuntimeSettings settings) : settings_(std::move(settings)
 
   if (settings_.preferred_theme) {
     g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
-                 *settings_.preferred_theme == Theme::Dark ? TRUE : FALSE, nullptr);
+                 *settings_.preferred_theme == runtime::Theme::Dark ? TRUE : FALSE, nullptr);
   }
 
   channel_ = std::make_shared<GLibLoopChannel>([this] { drain_channel(); });
 
   // GTK 3 has one light or dark preference for the application: every
   // window hears its change.
-  theme_watcher_ = std::make_unique<ThemeWatcher>([this](Theme theme) {
+  theme_watcher_ = std::make_unique<ThemeWatcher>([this](runtime::Theme theme) {
     std::vector<std::string> labels = window_system_.window_labels();
-    for (const auto& label : labels) deliver_window_event(label, WindowThemeChanged{theme});
+    for (const auto& label : labels) deliver_window_event(label, runtime::WindowThemeChanged{theme});
   });
 
   // Process-wide; a send after the loop has ended is dropped.
-  install_menu_event_handler([proxy = EventLoopProxy(channel_)](const std::string& id) mutable {
-    proxy.send_menu_event(MenuEvent{id});
+  install_menu_event_handler([proxy = runtime::EventLoopProxy(channel_)](const std::string& id) mutable {
+    proxy.send_menu_event(runtime::MenuEvent{id});
   });
 
   // No device-input filter: GTK delivers keyboard and pointer input to the
   // focused window only, so the application never sees background input.
 }
 
-void GtkRuntime::deliver(RunEvent& event) {
+void GtkRuntime::deliver(runtime::RunEvent& event) {
   if (failure_.failed() || !callback_) return;
   failure_.guard([&] { callback_(*this, event); });
 }
 
-void GtkRuntime::deliver_window_event(const WindowRecord& record, WindowEventKind kind) {
-  RunEvent event = WindowEvent{record.label, std::move(kind)};
+void GtkRuntime::deliver_window_event(const WindowRecord& record, runtime::WindowEventKind kind) {
+  runtime::RunEvent event = runtime::WindowEvent{record.label, std::move(kind)};
   deliver(event);
 }
 
 // By label: the window may be gone by the time its event is delivered.
-void GtkRuntime::deliver_window_event(const std::string& label, WindowEventKind kind) {
+void GtkRuntime::deliver_window_event(const std::string& label, runtime::WindowEventKind kind) {
   for (const auto& w : windows_) {
     if (w->label != label) continue;
     deliver_window_event(*w, std::move(kind));
@@ -191,17 +192,17 @@ void GtkRuntime::deliver_window_event(const std::string& label, WindowEventKind 
 
 void GtkRuntime::drain_channel() {
   failure_.guard([&] {
-    for (LoopMessage& message : channel_->take_all()) {
+    for (runtime::LoopMessage& message : channel_->take_all()) {
       if (failure_.failed() || exit_code_) return;
-      if (auto* user = std::get_if<UserEvent>(&message)) {
-        RunEvent event = std::move(*user);
+      if (auto* user = std::get_if<runtime::UserEvent>(&message)) {
+        runtime::RunEvent event = std::move(*user);
         deliver(event);
-      } else if (auto* menu = std::get_if<MenuEvent>(&message)) {
-        RunEvent event = std::move(*menu);
+      } else if (auto* menu = std::get_if<runtime::MenuEvent>(&message)) {
+        runtime::RunEvent event = std::move(*menu);
         deliver(event);
-      } else if (auto* work = std::get_if<MainThreadWork>(&message)) {
+      } else if (auto* work = std::get_if<runtime::MainThreadWork>(&message)) {
         if (work->work) work->work();
-      } else if (auto* exit = std::get_if<ExitRequest>(&message)) {
+      } else if (auto* exit = std::get_if<runtime::ExitRequest>(&message)) {
         exit_code_ = exit->code;
       }
     }
@@ -212,22 +213,22 @@ WebKitWebContext* GtkRuntime::web_context_for(const std::filesystem::path& data_
   auto found = web_contexts_.find(data_directory);
   if (found != web_contexts_.end()) return found->second;
   WebKitWebContext* context = build_web_context(data_directory);
-  for (const char* scheme : {ipc_scheme, asset_scheme})
+  for (const char* scheme : {protocol::ipc_scheme, protocol::asset_scheme})
     webkit_web_context_register_uri_scheme(context, scheme, &GtkRuntime::on_scheme_request, this,
                                            nullptr);
   web_contexts_.emplace(data_directory, context);
   return context;
 }
 
-std::expected<void, RuntimeError> GtkRuntime::create_window(WindowSpec spec) {
+std::expected<void, runtime::RuntimeError> GtkRuntime::create_window(runtime::WindowSpec spec) {
   if (!settings_.any_thread && !platform::is_main_thread())
-    return std::unexpected(RuntimeError{"windows can be created on the main thread only"});
+    return std::unexpected(runtime::RuntimeError{"windows can be created on the main thread only"});
   for (const auto& w : windows_) {
     if (w->label == spec.label)
-      return std::unexpected(RuntimeError{fmt::format("a window labelled `{}` already exists", spec.label)});
+      return std::unexpected(runtime::RuntimeError{fmt::format("a window labelled `{}` already exists", spec.label)});
     if (w->webview_label == spec.webview.label)
       return std::unexpected(
-          RuntimeError{fmt::format("a web view labelled `{}` already exists", spec.webview.label)});
+          runtime::RuntimeError{fmt::format("a web view labelled `{}` already exists", spec.webview.label)});
   }
   auto record = std::make_unique<WindowRecord>();
   record->label = spec.label;
@@ -258,18 +259,18 @@ void GtkRuntime::connect_signals(WindowRecord& record) {
   g_signal_connect(window, "focus-in-event", G_CALLBACK(&GtkRuntime::on_focus_in), this);
   g_signal_connect(window, "focus-out-event", G_CALLBACK(&GtkRuntime::on_focus_out), this);
   g_signal_connect(window, "notify::scale-factor", G_CALLBACK(&GtkRuntime::on_scale_factor), this);
-  std::string detailed = fmt::format("script-message-with-reply-received::{}", message_channel_name);
+  std::string detailed = fmt::format("script-message-with-reply-received::{}", protocol::message_channel_name);
   g_signal_connect(record.content, detailed.c_str(), G_CALLBACK(&GtkRuntime::on_channel_message),
                    this);
-  watch_file_drops(record.web_view, [this, label = record.label](const WindowFileDrag& drag) {
+  watch_file_drops(record.web_view, [this, label = record.label](const runtime::WindowFileDrag& drag) {
     failure_.guard([&] { deliver_window_event(label, drag); });
   });
 }
 
-std::expected<void, RuntimeError> GtkRuntime::evaluate_script(std::string_view webview_label,
-                                                              std::string_view script) {
+std::expected<void, runtime::RuntimeError> GtkRuntime::evaluate_script(std::string_view webview_label,
+                                                                       std::string_view script) {
   if (!settings_.any_thread && !platform::is_main_thread())
-    return std::unexpected(RuntimeError{"scripts can be run from the main thread only"});
+    return std::unexpected(runtime::RuntimeError{"scripts can be run from the main thread only"});
   for (const auto& w : windows_) {
     if (w->webview_label != webview_label) continue;
     webkit_web_view_evaluate_javascript(w->web_view, script.data(),
@@ -277,12 +278,12 @@ std::expected<void, RuntimeError> GtkRuntime::evaluate_script(std::string_view w
                                         nullptr, nullptr, nullptr);
     return {};
   }
-  return std::unexpected(RuntimeError{fmt::format("no web view labelled `{}`", webview_label)});
+  return std::unexpected(runtime::RuntimeError{fmt::format("no web view labelled `{}`", webview_label)});
 }
 
-void GtkRuntime::run(RunCallback callback) {
+void GtkRuntime::run(runtime::RunCallback callback) {
   callback_ = std::move(callback);
-  RunEvent ready = ReadyEvent{};
+  runtime::RunEvent ready = runtime::ReadyEvent{};
   deliver(ready);
   failure_.rethrow_if_failed();
   while (!exit_code_) {
@@ -290,7 +291,7 @@ void GtkRuntime::run(RunCallback callback) {
     failure_.rethrow_if_failed();
   }
   channel_->close();
-  RunEvent exit = ExitEvent{*exit_code_};
+  runtime::RunEvent exit = runtime::ExitEvent{*exit_code_};
   deliver(exit);
   failure_.rethrow_if_failed();
   int code = *exit_code_;
@@ -321,7 +322,7 @@ void GtkRuntime::on_gdk_event(GdkEvent* event, gpointer data) {
   if (event->type == GDK_KEY_PRESS && self->settings_.key_press_hook && !self->failure_.failed()) {
     bool consumed = false;
     self->failure_.guard([&] {
-      KeyPress press;
+      runtime::KeyPress press;
       press.keysym = event->key.keyval;
       press.modifiers = modifiers_of(event->key.state);
       if (event->key.window != nullptr) {
@@ -354,10 +355,10 @@ void GtkRuntime::handle_scheme_request(WebKitURISchemeRequest* request) {
     return;
   }
   std::string_view scheme = webkit_uri_scheme_request_get_scheme(request);
-  if (scheme == ipc_scheme) {
+  if (scheme == protocol::ipc_scheme) {
     auto [head, guarded] = read_scheme_request(request, body_guard_);
     head.webview_label = record->webview_label;
-    std::optional<IpcResponse> answer;
+    std::optional<runtime::IpcResponse> answer;
     if (record->ipc_handler) answer = record->ipc_handler(head, scheme_body_reader(request, guarded));
     if (answer) {
       finish_scheme_request(request, std::move(*answer));
@@ -387,8 +388,8 @@ void GtkRuntime::handle_channel_message(WindowRecord& record, JSCValue* message,
   const char* address = webkit_web_view_get_uri(record.web_view);
   auto request = read_channel_message(message, page_origin(address != nullptr ? address : ""), record.webview_label);
   if (!request || !record.ipc_handler) return;
-  std::optional<IpcResponse> answer =
-      record.ipc_handler(*request, [&request] { return IpcBodyReader::result_type(std::move(request->body)); });
+  std::optional<runtime::IpcResponse> answer = record.ipc_handler(
+      *request, [&request] { return runtime::IpcBodyReader::result_type(std::move(request->body)); });
   if (!answer) return;
   JSCValue* value = channel_reply(jsc_value_get_context(message), *answer);
   webkit_script_message_reply_return_value(reply, value);
@@ -400,10 +401,10 @@ gboolean GtkRuntime::on_delete(GtkWidget* window, GdkEvent*, gpointer data) {
   self->failure_.guard([&] {
     WindowRecord* record = self->find_window(window);
     if (record == nullptr) return;
-    RunEvent event = WindowEvent{record->label, WindowCloseRequested{}};
+    runtime::RunEvent event = runtime::WindowEvent{record->label, runtime::WindowCloseRequested{}};
     self->deliver(event);
     if (self->failure_.failed()) return;
-    const auto& close = std::get<WindowCloseRequested>(std::get<WindowEvent>(event).kind);
+    const auto& close = std::get<runtime::WindowCloseRequested>(std::get<runtime::WindowEvent>(event).kind);
     if (!close.prevent_close) gtk_widget_destroy(window);
   });
   return TRUE;  // destroyed above, or kept on purpose
@@ -418,7 +419,7 @@ void GtkRuntime::on_destroy(GtkWidget* window, gpointer data) {
     std::unique_ptr<WindowRecord> record = std::move(*found);
     self->windows_.erase(found);
     self->window_system_.remove(record->window);
-    self->deliver_window_event(*record, WindowDestroyed{});
+    self->deliver_window_event(*record, runtime::WindowDestroyed{});
     if (self->windows_.empty() && !self->exit_code_) self->exit_code_ = 0;
   });
 }
@@ -432,17 +433,16 @@ gboolean GtkRuntime::on_configure(GtkWidget* window, GdkEvent*, gpointer data) {
     int width = 0, height = 0, x = 0, y = 0;
     gtk_window_get_size(record->window, &width, &height);
     gtk_window_get_position(record->window, &x, &y);
-    PhysicalSize size{static_cast<std::uint32_t>(width * scale),
-                      static_cast<std::uint32_t>(height * scale)};
-    PhysicalPosition position{x * scale, y * scale};
+    runtime::PhysicalSize size{static_cast<std::uint32_t>(width * scale), static_cast<std::uint32_t>(height * scale)};
+    runtime::PhysicalPosition position{x * scale, y * scale};
     if (record->last_size != size) {
       record->last_size = size;
-      self->deliver_window_event(*record, WindowResized{size});
+      self->deliver_window_event(*record, runtime::WindowResized{size});
     }
     if (record->last_position != position) {
       record->last_position = position;
       if (WindowRecord* still = self->find_window(window))
-        self->deliver_window_event(*still, WindowMoved{position});
+        self->deliver_window_event(*still, runtime::WindowMoved{position});
     }
   });
   return FALSE;
@@ -452,7 +452,7 @@ gboolean GtkRuntime::on_focus_in(GtkWidget* window, GdkEvent*, gpointer data) {
   auto* self = static_cast<GtkRuntime*>(data);
   self->failure_.guard([&] {
     if (WindowRecord* record = self->find_window(window))
-      self->deliver_window_event(*record, WindowFocusChanged{true});
+      self->deliver_window_event(*record, runtime::WindowFocusChanged{true});
   });
   return FALSE;
 }
@@ -461,7 +461,7 @@ gboolean GtkRuntime::on_focus_out(GtkWidget* window, GdkEvent*, gpointer data) {
   auto* self = static_cast<GtkRuntime*>(data);
   self->failure_.guard([&] {
     if (WindowRecord* record = self->find_window(window))
-      self->deliver_window_event(*record, WindowFocusChanged{false});
+      self->deliver_window_event(*record, runtime::WindowFocusChanged{false});
   });
   return FALSE;
 }
@@ -475,15 +475,15 @@ void GtkRuntime::on_scale_factor(GObject* window, GParamSpec*, gpointer data) {
     int width = 0, height = 0;
     gtk_window_get_size(record->window, &width, &height);
     self->deliver_window_event(
-        *record, WindowScaleFactorChanged{static_cast<double>(scale),
-                                          {static_cast<std::uint32_t>(width * scale),
-                                           static_cast<std::uint32_t>(height * scale)}});
+        *record, runtime::WindowScaleFactorChanged{
+                     static_cast<double>(scale),
+                     {static_cast<std::uint32_t>(width * scale), static_cast<std::uint32_t>(height * scale)}});
   });
 }
 
 }  // namespace
 
-std::unique_ptr<Runtime> create_gtk_runtime(RuntimeSettings settings) {
+std::unique_ptr<runtime::Runtime> create_gtk_runtime(runtime::RuntimeSettings settings) {
   return std::make_unique<GtkRuntime>(std::move(settings));
 }
 

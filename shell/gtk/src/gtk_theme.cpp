@@ -13,7 +13,7 @@ void on_settings_changed(GObject*, GParamSpec*, gpointer data) {
 
 }  // namespace
 
-std::optional<Theme> current_theme() {
+std::optional<runtime::Theme> current_theme() {
   GtkSettings* settings = gtk_settings_get_default();
   if (settings == nullptr) return std::nullopt;
   gboolean prefer_dark = FALSE;
@@ -24,10 +24,10 @@ std::optional<Theme> current_theme() {
   const bool dark_name = theme_name.ends_with("-dark") || theme_name.ends_with(":dark") ||
                          theme_name.ends_with("-Dark") || theme_name.ends_with(":Dark");
   g_free(name);
-  return prefer_dark || dark_name ? Theme::Dark : Theme::Light;
+  return prefer_dark || dark_name ? runtime::Theme::Dark : runtime::Theme::Light;
 }
 
-ThemeWatcher::ThemeWatcher(std::function<void(Theme)> changed)
+ThemeWatcher::ThemeWatcher(std::function<void(runtime::Theme)> changed)
     : changed_(std::move(changed)), last_(current_theme()) {
   GtkSettings* settings = gtk_settings_get_default();
   if (settings == nullptr) return;
@@ -43,7 +43,7 @@ ThemeWatcher::~ThemeWatcher() {
 }
 
 void ThemeWatcher::settings_changed() {
-  const std::optional<Theme> now = current_theme();
+  const std::optional<runtime::Theme> now = current_theme();
   if (!now || now == last_) return;
   last_ = now;
   changed_(*now);

@@ -5,18 +5,18 @@
 #include <functional>
 #include <optional>
 
-#include "velmora/shell/runtime_window_spec.hpp"
+#include "velmora/shell/runtime/runtime_window_spec.hpp"
 
 namespace velmora::shell::gtk {
 
 // Empty without GTK settings.
-std::optional<Theme> current_theme();
+std::optional<runtime::Theme> current_theme();
 
 // Calls `changed` on the main thread whenever the preference turns from
 // light to dark or back, until it is dropped.
 class ThemeWatcher {
  public:
-  explicit ThemeWatcher(std::function<void(Theme)> changed);
+  explicit ThemeWatcher(std::function<void(runtime::Theme)> changed);
   ~ThemeWatcher();
   ThemeWatcher(const ThemeWatcher&) = delete;
   ThemeWatcher& operator=(const ThemeWatcher&) = delete;
@@ -24,8 +24,8 @@ class ThemeWatcher {
   void settings_changed();
 
  private:
-  std::function<void(Theme)> changed_;
-  std::optional<Theme> last_;
+  std::function<void(runtime::Theme)> changed_;
+  std::optional<runtime::Theme> last_;
   void* settings_ = nullptr;  // GtkSettings, kept out of this header
   unsigned long handlers_[2] = {0, 0};
 };

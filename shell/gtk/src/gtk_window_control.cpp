@@ -8,7 +8,7 @@
 namespace velmora::shell::gtk {
 namespace {
 
-PhysicalSize physical_size(int width, int height, int scale) {
+runtime::PhysicalSize physical_size(int width, int height, int scale) {
   return {static_cast<std::uint32_t>(std::max(width, 0) * scale),
           static_cast<std::uint32_t>(std::max(height, 0) * scale)};
 }
@@ -24,7 +24,7 @@ int GtkWindowControl::scale() const { return gtk_widget_get_scale_factor(GTK_WID
 
 double GtkWindowControl::scale_factor() const { return static_cast<double>(scale()); }
 
-PhysicalPosition GtkWindowControl::inner_position() const {
+runtime::PhysicalPosition GtkWindowControl::inner_position() const {
   GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_));
   if (native == nullptr) return outer_position();
   int x = 0, y = 0;
@@ -32,7 +32,7 @@ PhysicalPosition GtkWindowControl::inner_position() const {
   return {x * scale(), y * scale()};
 }
 
-PhysicalPosition GtkWindowControl::outer_position() const {
+runtime::PhysicalPosition GtkWindowControl::outer_position() const {
   GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_));
   int x = 0, y = 0;
   if (native != nullptr) {
@@ -46,13 +46,13 @@ PhysicalPosition GtkWindowControl::outer_position() const {
   return {x * scale(), y * scale()};
 }
 
-PhysicalSize GtkWindowControl::inner_size() const {
+runtime::PhysicalSize GtkWindowControl::inner_size() const {
   int width = 0, height = 0;
   gtk_window_get_size(window_, &width, &height);
   return physical_size(width, height, scale());
 }
 
-PhysicalSize GtkWindowControl::outer_size() const {
+runtime::PhysicalSize GtkWindowControl::outer_size() const {
   GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_));
   if (native == nullptr) return inner_size();
   GdkRectangle frame{};
@@ -60,11 +60,11 @@ PhysicalSize GtkWindowControl::outer_size() const {
   return physical_size(frame.width, frame.height, scale());
 }
 
-WindowStates GtkWindowControl::states() const {
+runtime::WindowStates GtkWindowControl::states() const {
   const GdkWindowState state = window_state(window_);
   const bool resizable = gtk_window_get_resizable(window_);
   const bool normal = gtk_window_get_type_hint(window_) == GDK_WINDOW_TYPE_HINT_NORMAL;
-  return WindowStates{
+  return runtime::WindowStates{
       .fullscreen = (state & GDK_WINDOW_STATE_FULLSCREEN) != 0,
       .minimized = (state & GDK_WINDOW_STATE_ICONIFIED) != 0,
       .maximized = gtk_window_is_maximized(window_) != FALSE,
@@ -87,9 +87,9 @@ std::string GtkWindowControl::title() const {
   return title != nullptr ? title : "";
 }
 
-std::optional<Theme> GtkWindowControl::theme() const { return current_theme(); }
+std::optional<runtime::Theme> GtkWindowControl::theme() const { return current_theme(); }
 
-std::optional<MonitorInfo> GtkWindowControl::current_monitor() const {
+std::optional<runtime::MonitorInfo> GtkWindowControl::current_monitor() const {
   GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_));
   if (native == nullptr) return std::nullopt;
   GdkMonitor* monitor = gdk_display_get_monitor_at_window(gdk_window_get_display(native), native);
@@ -105,14 +105,14 @@ void GtkWindowControl::toggle_maximize() {
   }
 }
 
-PhysicalPosition GtkWebViewControl::position() const {
+runtime::PhysicalPosition GtkWebViewControl::position() const {
   int x = 0, y = 0;
   if (!gtk_widget_translate_coordinates(GTK_WIDGET(view_), GTK_WIDGET(window_), 0, 0, &x, &y)) return {};
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(view_));
   return {x * scale, y * scale};
 }
 
-PhysicalSize GtkWebViewControl::size() const {
+runtime::PhysicalSize GtkWebViewControl::size() const {
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(view_));
   return physical_size(gtk_widget_get_allocated_width(GTK_WIDGET(view_)),
                        gtk_widget_get_allocated_height(GTK_WIDGET(view_)), scale);
@@ -138,29 +138,29 @@ std::vector<std::string> GtkWindowSystem::window_labels() const {
   return labels;
 }
 
-std::vector<WebViewInfo> GtkWindowSystem::webviews() const {
-  std::vector<WebViewInfo> webviews;
+std::vector<runtime::WebViewInfo> GtkWindowSystem::webviews() const {
+  std::vector<runtime::WebViewInfo> webviews;
   for (const auto& entry : entries_) webviews.push_back({entry.webview_label, entry.label});
   return webviews;
 }
 
-WindowControl* GtkWindowSystem::window(std::string_view label) {
+runtime::WindowControl* GtkWindowSystem::window(std::string_view label) {
   for (auto& entry : entries_)
     if (entry.label == label) return entry.control.get();
   return nullptr;
 }
 
-WebViewControl* GtkWindowSystem::webview(std::string_view label) {
+runtime::WebViewControl* GtkWindowSystem::webview(std::string_view label) {
   for (auto& entry : entries_)
     if (entry.webview_label == label) return entry.webview.get();
   return nullptr;
 }
 
-std::vector<MonitorInfo> GtkWindowSystem::monitors() const { return all_monitors(); }
+std::vector<runtime::MonitorInfo> GtkWindowSystem::monitors() const { return all_monitors(); }
 
-std::optional<MonitorInfo> GtkWindowSystem::primary_monitor() const { return primary_monitor_info(); }
+std::optional<runtime::MonitorInfo> GtkWindowSystem::primary_monitor() const { return primary_monitor_info(); }
 
-std::optional<PhysicalPosition> GtkWindowSystem::cursor_position() const {
+std::optional<runtime::PhysicalPosition> GtkWindowSystem::cursor_position() const {
   GdkDisplay* display = gdk_display_get_default();
   if (display == nullptr) return std::nullopt;
   GdkSeat* seat = gdk_display_get_default_seat(display);
@@ -172,7 +172,7 @@ std::optional<PhysicalPosition> GtkWindowSystem::cursor_position() const {
   if (screen == nullptr) return std::nullopt;
   GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, x, y);
   const int scale = monitor != nullptr ? gdk_monitor_get_scale_factor(monitor) : 1;
-  return PhysicalPosition{x * scale, y * scale};
+  return runtime::PhysicalPosition{x * scale, y * scale};
 }
 
 }  // namespace velmora::shell::gtk

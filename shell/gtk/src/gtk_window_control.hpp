@@ -9,23 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "velmora/shell/runtime_windows.hpp"
+#include "velmora/shell/runtime/runtime_windows.hpp"
 
 namespace velmora::shell::gtk {
 
-class GtkWindowControl final : public WindowControl {
+class GtkWindowControl final : public runtime::WindowControl {
  public:
   explicit GtkWindowControl(GtkWindow* window) : window_(window) {}
 
   double scale_factor() const override;
-  PhysicalPosition inner_position() const override;
-  PhysicalPosition outer_position() const override;
-  PhysicalSize inner_size() const override;
-  PhysicalSize outer_size() const override;
-  WindowStates states() const override;
+  runtime::PhysicalPosition inner_position() const override;
+  runtime::PhysicalPosition outer_position() const override;
+  runtime::PhysicalSize inner_size() const override;
+  runtime::PhysicalSize outer_size() const override;
+  runtime::WindowStates states() const override;
   std::string title() const override;
-  std::optional<Theme> theme() const override;
-  std::optional<MonitorInfo> current_monitor() const override;
+  std::optional<runtime::Theme> theme() const override;
+  std::optional<runtime::MonitorInfo> current_monitor() const override;
   void toggle_maximize() override;
 
  private:
@@ -33,29 +33,29 @@ class GtkWindowControl final : public WindowControl {
   GtkWindow* window_;
 };
 
-class GtkWebViewControl final : public WebViewControl {
+class GtkWebViewControl final : public runtime::WebViewControl {
  public:
   GtkWebViewControl(GtkWindow* window, WebKitWebView* view) : window_(window), view_(view) {}
-  PhysicalPosition position() const override;
-  PhysicalSize size() const override;
+  runtime::PhysicalPosition position() const override;
+  runtime::PhysicalSize size() const override;
 
  private:
   GtkWindow* window_;
   WebKitWebView* view_;
 };
 
-class GtkWindowSystem final : public WindowSystem {
+class GtkWindowSystem final : public runtime::WindowSystem {
  public:
   void add(std::string label, std::string webview_label, GtkWindow* window, WebKitWebView* view);
   void remove(GtkWindow* window);
 
   std::vector<std::string> window_labels() const override;
-  std::vector<WebViewInfo> webviews() const override;
-  WindowControl* window(std::string_view label) override;
-  WebViewControl* webview(std::string_view label) override;
-  std::vector<MonitorInfo> monitors() const override;
-  std::optional<MonitorInfo> primary_monitor() const override;
-  std::optional<PhysicalPosition> cursor_position() const override;
+  std::vector<runtime::WebViewInfo> webviews() const override;
+  runtime::WindowControl* window(std::string_view label) override;
+  runtime::WebViewControl* webview(std::string_view label) override;
+  std::vector<runtime::MonitorInfo> monitors() const override;
+  std::optional<runtime::MonitorInfo> primary_monitor() const override;
+  std::optional<runtime::PhysicalPosition> cursor_position() const override;
 
  private:
   struct Entry {

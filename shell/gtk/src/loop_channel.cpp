@@ -4,7 +4,7 @@
 
 namespace velmora::shell::gtk {
 
-bool GLibLoopChannel::send(LoopMessage message) {
+bool GLibLoopChannel::send(runtime::LoopMessage message) {
   std::lock_guard lock(lock_);
   if (closed_) return false;
   queue_.push_back(std::move(message));
@@ -30,7 +30,7 @@ int GLibLoopChannel::wake(void* data) {
   return G_SOURCE_REMOVE;
 }
 
-std::deque<LoopMessage> GLibLoopChannel::take_all() {
+std::deque<runtime::LoopMessage> GLibLoopChannel::take_all() {
   std::lock_guard lock(lock_);
   return std::exchange(queue_, {});
 }

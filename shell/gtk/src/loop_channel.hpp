@@ -7,18 +7,17 @@
 #include <memory>
 #include <mutex>
 
-#include "velmora/shell/runtime_proxy.hpp"
+#include "velmora/shell/runtime/runtime_proxy.hpp"
 
 namespace velmora::shell::gtk {
 
-class GLibLoopChannel final : public LoopChannel,
-                              public std::enable_shared_from_this<GLibLoopChannel> {
+class GLibLoopChannel final : public runtime::LoopChannel, public std::enable_shared_from_this<GLibLoopChannel> {
  public:
   // `on_wake` runs on the main thread after one or more sends.
   explicit GLibLoopChannel(std::function<void()> on_wake) : on_wake_(std::move(on_wake)) {}
 
-  bool send(LoopMessage message) override;
-  std::deque<LoopMessage> take_all();
+  bool send(runtime::LoopMessage message) override;
+  std::deque<runtime::LoopMessage> take_all();
   void close();
 
  private:
@@ -26,7 +25,7 @@ class GLibLoopChannel final : public LoopChannel,
 
   std::function<void()> on_wake_;
   std::mutex lock_;
-  std::deque<LoopMessage> queue_;
+  std::deque<runtime::LoopMessage> queue_;
   bool wake_pending_ = false;
   bool closed_ = false;
 };

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "velmora/shell/invoke_key.hpp"
-#include "velmora/shell/scheme_body_script.hpp"
+#include "velmora/shell/bridge/invoke_key.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::gtk {
 
@@ -28,8 +28,8 @@ std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
 
 }  // namespace
 
-IpcBodyReader scheme_body_reader(WebKitURISchemeRequest* request, bool guarded) {
-  return [request, guarded]() -> IpcBodyReader::result_type {
+runtime::IpcBodyReader scheme_body_reader(WebKitURISchemeRequest* request, bool guarded) {
+  return [request, guarded]() -> runtime::IpcBodyReader::result_type {
     if (!guarded) return std::unexpected("request body was not sent through the page's bridge script");
     return read_body(request);
   };
@@ -37,7 +37,7 @@ IpcBodyReader scheme_body_reader(WebKitURISchemeRequest* request, bool guarded) 
 
 SchemeRequestHead read_scheme_request(WebKitURISchemeRequest* request, std::string_view guard) {
   SchemeRequestHead head;
-  IpcRequest& out = head.request;
+  runtime::IpcRequest& out = head.request;
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   out.method = method != nullptr ? method : "GET";
   std::string_view path = webkit_uri_scheme_request_get_path(request);
@@ -49,8 +49,8 @@ SchemeRequestHead read_scheme_request(WebKitURISchemeRequest* request, std::stri
     const char* name = nullptr;
     const char* value = nullptr;
     while (soup_message_headers_iter_next(&it, &name, &value)) {
-      if (g_ascii_strcasecmp(name, body_guard_header.data()) == 0) {
-        head.guarded = invoke_key_matches(guard, value);
+      if (g_ascii_strcasecmp(name, protocol::body_guard_header.data()) == 0) {
+        head.guarded = bridge::invoke_key_matches(guard, value);
       } else {
         out.headers.push_back({name, value});
       }
@@ -59,7 +59,7 @@ SchemeRequestHead read_scheme_request(WebKitURISchemeRequest* request, std::stri
   return head;
 }
 
-void finish_scheme_request(WebKitURISchemeRequest* request, IpcResponse response) {
+void finish_scheme_request(WebKitURISchemeRequest* request, runtime::IpcResponse response) {
   // The body moves into the stream rather than being copied: a fresh copy of
   // a large body costs more than the work that made it.
   auto* body = new std::vector<std::uint8_t>(std::move(response.body));
@@ -76,7 +76,7 @@ void finish_scheme_request(WebKitURISchemeRequest* request, IpcResponse response
   if (!response.content_type.empty())
     webkit_uri_scheme_response_set_content_type(reply, response.content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  for (const IpcHeader& h : response.headers)
+  for (const runtime::IpcHeader& h : response.headers)
     soup_message_headers_append(headers, h.name.c_str(), h.value.c_str());
   if (!response.content_type.empty())
     soup_message_headers_replace(headers, "Content-Type", response.content_type.c_str());

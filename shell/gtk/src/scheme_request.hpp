@@ -4,7 +4,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include "velmora/shell/ipc_message.hpp"
+#include "velmora/shell/runtime/ipc_message.hpp"
 
 namespace velmora::shell::gtk {
 
@@ -12,7 +12,7 @@ namespace velmora::shell::gtk {
 // whether it carries the page scripts' body guard. The guard's header is
 // not among the headers, so nothing hands it on.
 struct SchemeRequestHead {
-  IpcRequest request;
+  runtime::IpcRequest request;
   bool guarded = false;
 };
 SchemeRequestHead read_scheme_request(WebKitURISchemeRequest* request, std::string_view guard);
@@ -21,10 +21,10 @@ SchemeRequestHead read_scheme_request(WebKitURISchemeRequest* request, std::stri
 // WebKit ends the program reading a body that holds a Blob: only a body
 // sent through the page scripts is sure to hold none, and the handler reads
 // it only for a call whose head has passed its checks.
-IpcBodyReader scheme_body_reader(WebKitURISchemeRequest* request, bool guarded);
+runtime::IpcBodyReader scheme_body_reader(WebKitURISchemeRequest* request, bool guarded);
 
 // Answers with the response, whose body the answer then owns.
-void finish_scheme_request(WebKitURISchemeRequest* request, IpcResponse response);
+void finish_scheme_request(WebKitURISchemeRequest* request, runtime::IpcResponse response);
 
 // Fails the request as a network error, so the page's fetch rejects.
 void fail_scheme_request(WebKitURISchemeRequest* request, const char* reason);

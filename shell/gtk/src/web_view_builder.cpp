@@ -1,7 +1,8 @@
 #include "web_view_builder.hpp"
 
-#include "velmora/shell/channel_world_script.hpp"
-#include "velmora/shell/scheme_body_script.hpp"
+#include "velmora/shell/bridge/channel_world_script.hpp"
+#include "velmora/shell/bridge/scheme_body_script.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::gtk {
 
@@ -20,7 +21,7 @@ WebKitWebContext* build_web_context(const std::filesystem::path& data_directory)
   // Our own schemes: secure, so an https page may call them, and open to
   // CORS, so a fetch from another origin reaches the handler at all.
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-  for (const char* scheme : {ipc_scheme, asset_scheme}) {
+  for (const char* scheme : {protocol::ipc_scheme, protocol::asset_scheme}) {
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
   }
@@ -42,17 +43,19 @@ void add_script(WebKitUserContentManager* content, const std::string& source,
 
 }  // namespace
 
-WebKitWebView* build_web_view(WebKitWebContext* context, const WebViewSpec& spec, std::string_view body_guard) {
+WebKitWebView* build_web_view(WebKitWebContext* context, const runtime::WebViewSpec& spec,
+                              std::string_view body_guard) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   // First, and in every frame: whatever runs after it, no Blob-backed body
   // reaches the bridge's scheme from a document.
-  add_script(content, scheme_body_script(body_guard), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+  add_script(content, bridge::scheme_body_script(body_guard), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
   for (const std::string& source : spec.init_scripts) add_script(content, source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
   // The message channel exists only in the shell's own world, and only the
   // main frame's document hands calls to it.
-  add_script(content, channel_world_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, message_channel_world);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, message_channel_name,
-                                                                          message_channel_world);
+  add_script(content, bridge::channel_world_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+             protocol::message_channel_world);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, protocol::message_channel_name,
+                                                                         protocol::message_channel_world);
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                             "user-content-manager", content, nullptr));

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "velmora/shell/runtime_window_spec.hpp"
+#include "velmora/shell/runtime/runtime_window_spec.hpp"
 
 namespace velmora::shell::gtk {
 
@@ -16,6 +16,6 @@ namespace velmora::shell::gtk {
 WebKitWebContext* build_web_context(const std::filesystem::path& data_directory);
 
 // `body_guard` marks the requests the page scripts send to the bridge's scheme.
-WebKitWebView* build_web_view(WebKitWebContext* context, const WebViewSpec& spec, std::string_view body_guard);
+WebKitWebView* build_web_view(WebKitWebContext* context, const runtime::WebViewSpec& spec, std::string_view body_guard);
 
 }  // namespace velmora::shell::gtk

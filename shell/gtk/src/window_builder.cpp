@@ -3,7 +3,7 @@
 namespace velmora::shell::gtk {
 namespace {
 
-void set_icon(GtkWindow* window, const RgbaImage& icon) {
+void set_icon(GtkWindow* window, const runtime::RgbaImage& icon) {
   if (icon.width == 0 || icon.height == 0 ||
       icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4)
     return;
@@ -17,7 +17,7 @@ void set_icon(GtkWindow* window, const RgbaImage& icon) {
   g_object_unref(pixbuf);
 }
 
-void set_size_limits(GtkWindow* window, const WindowSpec& spec) {
+void set_size_limits(GtkWindow* window, const runtime::WindowSpec& spec) {
   GdkGeometry geometry{};
   int hints = 0;
   if (spec.min_inner_size) {
@@ -36,7 +36,7 @@ void set_size_limits(GtkWindow* window, const WindowSpec& spec) {
 
 }  // namespace
 
-GtkWindow* build_window(const WindowSpec& spec) {
+GtkWindow* build_window(const runtime::WindowSpec& spec) {
   auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window, spec.title.c_str());
   gtk_window_set_default_size(window, static_cast<int>(spec.inner_size.width),
@@ -54,12 +54,12 @@ GtkWindow* build_window(const WindowSpec& spec) {
   if (spec.theme) {
     // GTK 3 has no per-window theme; the preference is the application's.
     g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
-                 *spec.theme == Theme::Dark ? TRUE : FALSE, nullptr);
+                 *spec.theme == runtime::Theme::Dark ? TRUE : FALSE, nullptr);
   }
   return window;
 }
 
-void show_window(GtkWindow* window, const WindowSpec& spec) {
+void show_window(GtkWindow* window, const runtime::WindowSpec& spec) {
   if (spec.maximized) gtk_window_maximize(window);
   if (spec.fullscreen) gtk_window_fullscreen(window);
   if (!spec.visible) {

@@ -8,10 +8,10 @@
 
 #include "velmora/shell/application/application_builder.hpp"
 #include "velmora/shell/application/application_manager.hpp"
-#include "velmora/shell/application_handle.hpp"
-#include "velmora/shell/runtime.hpp"
+#include "velmora/shell/groups/application_handle.hpp"
+#include "velmora/shell/runtime/runtime.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 // The thread the event loop runs on.
 class MainThreadRecord {
@@ -32,12 +32,12 @@ class MainThreadRecord {
 
 class Application {
  public:
-  std::unique_ptr<Runtime> runtime;
+  std::unique_ptr<runtime::Runtime> runtime;
   SetupStep setup;
   std::shared_ptr<ApplicationManager> manager;
-  ApplicationHandle handle;
+  groups::ApplicationHandle handle;
   std::shared_ptr<MainThreadRecord> main_thread = std::make_shared<MainThreadRecord>();
   bool set_up = false;
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "velmora/shell/command_call.hpp"
-#include "velmora/shell/ipc_message.hpp"
+#include "velmora/shell/bridge/command_call.hpp"
+#include "velmora/shell/runtime/ipc_message.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 class Application;
 
@@ -19,7 +19,7 @@ using SetupStep = std::function<std::expected<void, std::string>(Application&)>;
 
 // Serves a call whose key names no host-operation group. Nothing means "not
 // handled"; the caller then answers "Command {} not found".
-using InvokeHandler = std::function<std::optional<CommandOutcome>(const CommandCall&)>;
+using InvokeHandler = std::function<std::optional<bridge::CommandOutcome>(const bridge::CommandCall&)>;
 
 struct ApplicationBuilder {
   std::string invoke_key;   // drawn once per process
@@ -35,4 +35,4 @@ struct ApplicationBuilder {
   void set_setup_step(SetupStep step) { setup = std::move(step); }
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

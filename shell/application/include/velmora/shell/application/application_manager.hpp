@@ -19,14 +19,14 @@
 #include "velmora/definition/window_icon.hpp"
 #include "velmora/shell/application/application_builder.hpp"
 #include "velmora/shell/application/listener_registry.hpp"
-#include "velmora/shell/menu_stash.hpp"
-#include "velmora/shell/group_store.hpp"
+#include "velmora/shell/groups/group_store.hpp"
 #include "velmora/shell/groups/listener_table.hpp"
+#include "velmora/shell/groups/menu_stash.hpp"
 #include "velmora/shell/groups/resource_table.hpp"
-#include "velmora/shell/runtime.hpp"
-#include "velmora/shell/shared_state_store.hpp"
+#include "velmora/shell/groups/shared_state_store.hpp"
+#include "velmora/shell/runtime/runtime.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 // Windows and web views by label, and the icon a window gets when it names
 // none of its own.
@@ -55,7 +55,7 @@ struct WebViewPart {
 };
 
 struct MenuPart {
-  std::shared_ptr<MenuStash> stash = std::make_shared<MenuStash>();
+  std::shared_ptr<groups::MenuStash> stash = std::make_shared<groups::MenuStash>();
   std::optional<std::string> app_menu_id;
 };
 
@@ -76,11 +76,11 @@ class ApplicationManager {
   ListenerRegistry listeners;
   // The pages' event listeners: served by the event group, raised to by
   // the window events. Made with the groups.
-  std::shared_ptr<ListenerTable> event_listeners;
-  GroupStore groups;
-  SharedStateStore state;
+  std::shared_ptr<groups::ListenerTable> event_listeners;
+  groups::GroupStore groups;
+  groups::SharedStateStore state;
   // Images and menus the pages made, by web view.
-  ResourceTables resources;
+  groups::ResourceTables resources;
   std::unique_ptr<const assets::AssetProvider> asset_set;
 
   // Taken for the look-up of each call from the page.
@@ -91,7 +91,7 @@ class ApplicationManager {
   std::optional<std::span<const std::string_view>> plugin_page_scripts;
 
   // The runtime lives until the process ends; set by the build.
-  Runtime* runtime = nullptr;
+  runtime::Runtime* runtime = nullptr;
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

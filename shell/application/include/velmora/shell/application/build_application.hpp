@@ -9,13 +9,13 @@
 #include "velmora/definition/app_context.hpp"
 #include "velmora/shell/application/application.hpp"
 #include "velmora/shell/application/application_builder.hpp"
-#include "velmora/shell/group_initialization_error.hpp"
+#include "velmora/shell/groups/group_initialization_error.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 // A build step's error, by kind. Only group initialisation can fail.
 struct BuildError {
-  GroupInitializationError group_initialization;
+  groups::GroupInitializationError group_initialization;
   // The kind's name and its fields: GroupInitialization("group", "text")
   std::string debug_form() const { return group_initialization.debug_form(); }
 };
@@ -29,4 +29,4 @@ std::expected<Application, BuildError> build_application(ApplicationBuilder buil
 // application handle once more.
 std::expected<void, BuildError> initialise_registered_groups(Application& application);
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "velmora/shell/listener_page_names.hpp"
+#include "velmora/shell/groups/listener_page_names.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 class ListenerRegistry {
  public:
-  std::string_view dispatcher_name() const { return listener_dispatcher_page_name; }
-  std::string_view store_name() const { return listener_store_page_name; }
+  std::string_view dispatcher_name() const { return groups::listener_dispatcher_page_name; }
+  std::string_view store_name() const { return groups::listener_store_page_name; }
 
   // 0 for the first listener of the application, then 1, 2, ...
   std::uint32_t next_listener_id() { return next_id_.fetch_add(1, std::memory_order_relaxed); }
@@ -22,4 +22,4 @@ class ListenerRegistry {
   std::atomic<std::uint32_t> next_id_{0};
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

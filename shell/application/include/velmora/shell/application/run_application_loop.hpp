@@ -4,10 +4,10 @@
 
 #include "velmora/shell/application/application.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 // Never returns: the process ends with the loop's exit code, or by a fatal
 // stop ("Failed to setup app: {}" when the ready event's work fails).
 [[noreturn]] void run_application_loop(Application application);
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 inline constexpr const char* fixed_runtime_variable = "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER";
 
@@ -15,4 +15,4 @@ inline constexpr const char* fixed_runtime_variable = "WEBVIEW2_BROWSER_EXECUTAB
 std::optional<std::filesystem::path> fixed_runtime_folder(
     const std::optional<std::filesystem::path>& executable, const std::filesystem::path& configured);
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

@@ -7,9 +7,9 @@
 
 #include "velmora/definition/window_definition.hpp"
 #include "velmora/shell/application/application_manager.hpp"
-#include "velmora/shell/runtime.hpp"
+#include "velmora/shell/runtime/runtime.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 // The web view's browsing data: a folder named by the identifier under the
 // user's local data folder ($XDG_DATA_HOME, else ~/.local/share).
@@ -17,9 +17,9 @@ std::filesystem::path web_view_data_folder(const std::string& identifier);
 
 // What the runtime needs to create the window of `definition`, with the page
 // scripts of the call script and every group, in store order.
-WindowSpec window_spec_for(const definition::WindowDefinition& definition, ApplicationManager& manager);
+runtime::WindowSpec window_spec_for(const definition::WindowDefinition& definition, ApplicationManager& manager);
 
-std::expected<void, RuntimeError> create_configured_window(const definition::WindowDefinition& definition,
-                                                           ApplicationManager& manager);
+std::expected<void, runtime::RuntimeError> create_configured_window(const definition::WindowDefinition& definition,
+                                                                    ApplicationManager& manager);
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

@@ -5,14 +5,14 @@
 #include <string_view>
 
 #include "velmora/shell/application/application_manager.hpp"
-#include "velmora/shell/runtime_events.hpp"
+#include "velmora/shell/runtime/runtime_events.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::application {
 
 // Main thread. A drop first consults the file-access scopes.
-void raise_window_event(ApplicationManager& manager, const WindowEvent& event);
+void raise_window_event(ApplicationManager& manager, const runtime::WindowEvent& event);
 
 void raise_window_created(ApplicationManager& manager, std::string_view window_label,
                           std::string_view webview_label);
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::application

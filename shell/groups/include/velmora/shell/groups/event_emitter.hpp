@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 // Which listeners an event is for: every listener of the event, or only
 // those registered for one window or web view label.
@@ -28,4 +28,4 @@ class EventEmitter {
   virtual void emit(std::string_view event, const nlohmann::json& payload, const EventTarget& target) = 0;
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

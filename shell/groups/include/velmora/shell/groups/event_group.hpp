@@ -3,23 +3,23 @@
 // the application's listener table. Its page script defines the page's
 // event internals (`unregisterListener`).
 
+#include "velmora/shell/groups/host_operation_group.hpp"
 #include "velmora/shell/groups/listener_table.hpp"
-#include "velmora/shell/host_operation_group.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 class EventGroup final : public HostOperationGroup {
  public:
   explicit EventGroup(ListenerTable& listeners);
-  CommandOutcome handle_command(const CommandCall& call) override;
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
   std::optional<PageScript> page_script() const override;
 
  private:
-  CommandOutcome listen(const CommandCall& call);
-  CommandOutcome unlisten(const CommandCall& call);
-  CommandOutcome emit(const CommandCall& call, bool to_target);
+  bridge::CommandOutcome listen(const bridge::CommandCall& call);
+  bridge::CommandOutcome unlisten(const bridge::CommandCall& call);
+  bridge::CommandOutcome emit(const bridge::CommandCall& call, bool to_target);
 
   ListenerTable* listeners_;
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -11,21 +11,21 @@
 //   from_bytes, from_path -> always an error: this build decodes no
 //        encoded image formats.
 
+#include "velmora/shell/groups/host_operation_group.hpp"
 #include "velmora/shell/groups/resource_table.hpp"
-#include "velmora/shell/host_operation_group.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 class ImageGroup final : public HostOperationGroup {
  public:
   explicit ImageGroup(ResourceTables& tables);
-  CommandOutcome handle_command(const CommandCall& call) override;
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
 
  private:
-  CommandOutcome make_image(const CommandCall& call);
-  CommandOutcome describe_image(const CommandCall& call);
+  bridge::CommandOutcome make_image(const bridge::CommandCall& call);
+  bridge::CommandOutcome describe_image(const bridge::CommandCall& call);
 
   ResourceTables* tables_;
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

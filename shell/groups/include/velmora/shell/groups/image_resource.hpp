@@ -2,18 +2,18 @@
 // An image a page made, held in its web view's resource table until closed.
 
 #include "velmora/shell/groups/resource_table.hpp"
-#include "velmora/shell/runtime_window_spec.hpp"
+#include "velmora/shell/runtime/runtime_window_spec.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 class ImageResource final : public Resource {
  public:
-  explicit ImageResource(RgbaImage image) : image_(std::move(image)) {}
+  explicit ImageResource(runtime::RgbaImage image) : image_(std::move(image)) {}
   // Never changes after creation, so readers need no lock.
-  const RgbaImage& image() const { return image_; }
+  const runtime::RgbaImage& image() const { return image_; }
 
  private:
-  RgbaImage image_;
+  runtime::RgbaImage image_;
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -13,11 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "velmora/shell/channel_data_queue.hpp"
+#include "velmora/shell/bridge/channel_data_queue.hpp"
 #include "velmora/shell/groups/event_emitter.hpp"
-#include "velmora/shell/runtime.hpp"
+#include "velmora/shell/runtime/runtime.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 // What a listener hears besides events sent to every listener: events sent
 // to its label as a window (Window), as a web view (Webview) or as either
@@ -44,10 +44,10 @@ class ListenerTable final : public EventEmitter {
  public:
   // The application's listener counter: 0 for the first listener of any page.
   using IdSource = std::function<std::uint32_t()>;
-  using ScriptRunner =
-      std::function<std::expected<void, RuntimeError>(std::string_view webview_label, std::string_view script)>;
+  using ScriptRunner = std::function<std::expected<void, runtime::RuntimeError>(std::string_view webview_label,
+                                                                                std::string_view script)>;
   // The queue for payloads too large to hand to a page inline.
-  using QueueSource = std::function<ChannelDataQueue&()>;
+  using QueueSource = std::function<bridge::ChannelDataQueue&()>;
 
   ListenerTable(IdSource next_id, ScriptRunner run_script, QueueSource queue);
 
@@ -79,6 +79,6 @@ std::string listen_script(const Listener& listener);
 std::string unlisten_script(std::string_view event, std::uint32_t id);
 // Inline below the page channels' limit, otherwise through `queue` and the
 // page's fetch of it.
-std::string delivery_script(const Listener& listener, const nlohmann::json& payload, ChannelDataQueue& queue);
+std::string delivery_script(const Listener& listener, const nlohmann::json& payload, bridge::ChannelDataQueue& queue);
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

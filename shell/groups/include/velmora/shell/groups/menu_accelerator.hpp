@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "velmora/shell/runtime.hpp"
-#include "velmora/shell/runtime_menus.hpp"
+#include "velmora/shell/runtime/runtime.hpp"
+#include "velmora/shell/runtime/runtime_menus.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 // The accelerator, or the reason the text is not one.
-std::expected<Accelerator, std::string> parse_accelerator(std::string_view text);
+std::expected<runtime::Accelerator, std::string> parse_accelerator(std::string_view text);
 
 // Exactly these modifiers and this key; a letter matches in either case, as
 // Shift changes the keysym GTK reports.
-bool accelerator_matches(const Accelerator& accelerator, const KeyPress& press);
+bool accelerator_matches(const runtime::Accelerator& accelerator, const runtime::KeyPress& press);
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "velmora/shell/groups/resource_table.hpp"
-#include "velmora/shell/runtime_menus.hpp"
+#include "velmora/shell/runtime/runtime_menus.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 class MenuEntry final : public Resource {
  public:
@@ -27,9 +27,9 @@ class MenuEntry final : public Resource {
   std::string text;
   bool enabled = true;
   bool checked = false;
-  std::optional<Accelerator> accelerator;
-  std::optional<RgbaImage> icon;
-  PredefinedMenuAction action = PredefinedMenuAction::Separator;
+  std::optional<runtime::Accelerator> accelerator;
+  std::optional<runtime::RgbaImage> icon;
+  runtime::PredefinedMenuAction action = runtime::PredefinedMenuAction::Separator;
   std::string application_name;  // the About item's
   std::vector<std::shared_ptr<MenuEntry>> items;  // Menu and Submenu
 
@@ -43,11 +43,11 @@ std::optional<MenuEntry::Kind> menu_kind_of(std::string_view name);
 
 // "Separator", "Copy", "Cut", "Paste", "SelectAll", "Undo", "Redo",
 // "Minimize", "Maximize", "CloseWindow", "Quit", "About".
-std::optional<PredefinedMenuAction> predefined_action_of(std::string_view name);
+std::optional<runtime::PredefinedMenuAction> predefined_action_of(std::string_view name);
 // The text a predefined item shows unless the page gives one.
-std::string predefined_text(PredefinedMenuAction action, std::string_view application_name);
+std::string predefined_text(runtime::PredefinedMenuAction action, std::string_view application_name);
 // The editing keys the web view itself answers, shown beside the text.
-std::optional<Accelerator> predefined_accelerator(PredefinedMenuAction action);
+std::optional<runtime::Accelerator> predefined_accelerator(runtime::PredefinedMenuAction action);
 
 // Puts `items` into `container` at `position` (0 to the item count). Refused
 // for a container that holds no items, a position past the end, a Menu as an
@@ -67,9 +67,9 @@ std::shared_ptr<MenuEntry> find_menu_item(const MenuEntry& container, std::strin
 
 // The id of the first enabled item, outside disabled submenus, whose
 // accelerator the press matches. Predefined items are left to the web view.
-std::optional<std::string> find_accelerator_item(const MenuEntry& container, const KeyPress& press);
+std::optional<std::string> find_accelerator_item(const MenuEntry& container, const runtime::KeyPress& press);
 
 // A snapshot for the backend.
-NativeMenu native_menu_of(const MenuEntry& menu);
+runtime::NativeMenu native_menu_of(const MenuEntry& menu);
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -11,22 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "velmora/shell/groups/host_operation_group.hpp"
 #include "velmora/shell/groups/listener_table.hpp"
 #include "velmora/shell/groups/menu_entry.hpp"
+#include "velmora/shell/groups/menu_stash.hpp"
 #include "velmora/shell/groups/resource_table.hpp"
-#include "velmora/shell/host_operation_group.hpp"
-#include "velmora/shell/menu_stash.hpp"
-#include "velmora/shell/runtime_menus.hpp"
-#include "velmora/shell/shared_state_store.hpp"
+#include "velmora/shell/groups/shared_state_store.hpp"
+#include "velmora/shell/runtime/runtime_menus.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 struct MenuGroupParts {
   ResourceTables& resources;
   // Gets the MenuChannelTable at initialisation; holds the ChannelDataQueue.
   SharedStateStore& state;
   MenuStash& stash;
-  RuntimeMenus& menus;
+  runtime::RuntimeMenus& menus;
   ListenerTable::ScriptRunner run_script;  // for the page channels
   std::string application_name;  // the About item's
 };
@@ -34,22 +34,22 @@ struct MenuGroupParts {
 class MenuGroup final : public HostOperationGroup {
  public:
   explicit MenuGroup(MenuGroupParts parts);
-  CommandOutcome handle_command(const CommandCall& call) override;
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
   // A menu event: a check item changes state, then the id goes to its channel.
   void on_run_event(const AppRunEvent& event) override;
 
  private:
-  CommandOutcome make(const CommandCall& call);
-  CommandOutcome make_default(const CommandCall& call);
-  CommandOutcome change_items(const CommandCall& call);
-  CommandOutcome list_items(const CommandCall& call);
-  CommandOutcome get(const CommandCall& call);
-  CommandOutcome popup(const CommandCall& call);
-  CommandOutcome set_as_menu(const CommandCall& call, bool for_application);
-  CommandOutcome item_state(const CommandCall& call);
+  bridge::CommandOutcome make(const bridge::CommandCall& call);
+  bridge::CommandOutcome make_default(const bridge::CommandCall& call);
+  bridge::CommandOutcome change_items(const bridge::CommandCall& call);
+  bridge::CommandOutcome list_items(const bridge::CommandCall& call);
+  bridge::CommandOutcome get(const bridge::CommandCall& call);
+  bridge::CommandOutcome popup(const bridge::CommandCall& call);
+  bridge::CommandOutcome set_as_menu(const bridge::CommandCall& call, bool for_application);
+  bridge::CommandOutcome item_state(const bridge::CommandCall& call);
 
   // Puts made entries into the caller's table and registers their channel.
-  nlohmann::json keep(const CommandCall& call, std::vector<std::shared_ptr<MenuEntry>> made,
+  nlohmann::json keep(const bridge::CommandCall& call, std::vector<std::shared_ptr<MenuEntry>> made,
                       std::optional<std::uint32_t> channel);
   // Shows every menu bar again after a change. Call without the lock.
   void refresh_shown();
@@ -64,4 +64,4 @@ class MenuGroup final : public HostOperationGroup {
   std::vector<std::string> stashed_ids_;
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -20,25 +20,25 @@
 
 #include <string>
 
-#include "velmora/shell/host_operation_group.hpp"
-#include "velmora/shell/shared_state_store.hpp"
+#include "velmora/shell/groups/host_operation_group.hpp"
+#include "velmora/shell/groups/shared_state_store.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 class PathGroup final : public HostOperationGroup {
  public:
   // Its initialisation step files the path resolver in `store`.
   PathGroup(SharedStateStore& store, std::string app_identifier);
 
-  CommandOutcome handle_command(const CommandCall& call) override;
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
   // Tells the page the separator and the list delimiter.
   std::optional<PageScript> page_script() const override;
 
  private:
-  CommandOutcome resolve_directory(const CommandCall& call) const;
+  bridge::CommandOutcome resolve_directory(const bridge::CommandCall& call) const;
 
   SharedStateStore* store_;
   std::string app_identifier_;
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

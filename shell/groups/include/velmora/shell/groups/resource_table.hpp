@@ -11,7 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 using ResourceId = std::uint32_t;
 
@@ -64,4 +64,4 @@ class ResourceTables {
   std::map<std::string, std::shared_ptr<ResourceTable>, std::less<>> tables_;
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

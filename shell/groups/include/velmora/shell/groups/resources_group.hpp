@@ -3,18 +3,18 @@
 // resources (an image, a menu) from its table. An id the web view does not
 // hold is an error.
 
+#include "velmora/shell/groups/host_operation_group.hpp"
 #include "velmora/shell/groups/resource_table.hpp"
-#include "velmora/shell/host_operation_group.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 class ResourcesGroup final : public HostOperationGroup {
  public:
   explicit ResourcesGroup(ResourceTables& tables);
-  CommandOutcome handle_command(const CommandCall& call) override;
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
 
  private:
   ResourceTables* tables_;
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -6,18 +6,18 @@
 //   webview_position -> {x, y}, relative to its window's content area
 //   webview_size     -> {width, height}
 
-#include "velmora/shell/host_operation_group.hpp"
-#include "velmora/shell/runtime_windows.hpp"
+#include "velmora/shell/groups/host_operation_group.hpp"
+#include "velmora/shell/runtime/runtime_windows.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 class WebViewGroup final : public HostOperationGroup {
  public:
-  explicit WebViewGroup(WindowSystem& windows);
-  CommandOutcome handle_command(const CommandCall& call) override;
+  explicit WebViewGroup(runtime::WindowSystem& windows);
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
 
  private:
-  WindowSystem* windows_;
+  runtime::WindowSystem* windows_;
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

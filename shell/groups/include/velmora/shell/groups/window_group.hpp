@@ -20,20 +20,20 @@
 //                                 maximised is left as it is
 // A monitor is {name, position, size, workArea {position, size}, scaleFactor}.
 
-#include "velmora/shell/host_operation_group.hpp"
-#include "velmora/shell/runtime_windows.hpp"
+#include "velmora/shell/groups/host_operation_group.hpp"
+#include "velmora/shell/runtime/runtime_windows.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 class WindowGroup final : public HostOperationGroup {
  public:
-  explicit WindowGroup(WindowSystem& windows);
-  CommandOutcome handle_command(const CommandCall& call) override;
+  explicit WindowGroup(runtime::WindowSystem& windows);
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
   // The drag-region script.
   std::optional<PageScript> page_script() const override;
 
  private:
-  WindowSystem* windows_;
+  runtime::WindowSystem* windows_;
 };
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

@@ -26,9 +26,9 @@
 #include <nlohmann/json.hpp>
 
 #include "velmora/shell/groups/event_emitter.hpp"
-#include "velmora/shell/runtime_events.hpp"
+#include "velmora/shell/runtime/runtime_events.hpp"
 
-namespace velmora::shell {
+namespace velmora::shell::groups {
 
 struct PageEvent {
   std::string name;
@@ -36,7 +36,7 @@ struct PageEvent {
   EventTarget target;
 };
 
-PageEvent page_event_for(const WindowEvent& event);
+PageEvent page_event_for(const runtime::WindowEvent& event);
 PageEvent window_created_event(std::string_view window_label);
 PageEvent webview_created_event(std::string_view webview_label, std::string_view window_label);
 
@@ -44,4 +44,4 @@ inline void emit_page_event(EventEmitter& emitter, const PageEvent& event) {
   emitter.emit(event.name, event.payload, event.target);
 }
 
-}  // namespace velmora::shell
+}  // namespace velmora::shell::groups

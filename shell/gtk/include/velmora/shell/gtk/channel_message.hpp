@@ -10,17 +10,18 @@
 #include <string>
 #include <string_view>
 
-#include "velmora/shell/ipc_message.hpp"
+#include "velmora/shell/runtime/ipc_message.hpp"
 
 namespace velmora::shell::gtk {
 
 // Empty for a message that is not a well-formed call (it is dropped).
 // `origin` is the serialized origin of the calling web view's page.
-std::optional<IpcRequest> read_channel_message(JSCValue* message, std::string origin, std::string webview_label);
+std::optional<runtime::IpcRequest> read_channel_message(JSCValue* message, std::string origin,
+                                                        std::string webview_label);
 
 // {status, ipcStatus, contentType, text | bytes}: a byte answer in base64,
 // any other as text. The caller owns the value.
-JSCValue* channel_reply(JSCContext* context, const IpcResponse& response);
+JSCValue* channel_reply(JSCContext* context, const runtime::IpcResponse& response);
 
 // encodeURIComponent: UTF-8 bytes outside A-Z a-z 0-9 - _ . ! ~ * ' ( ) as %XX.
 std::string encode_uri_component(std::string_view text);

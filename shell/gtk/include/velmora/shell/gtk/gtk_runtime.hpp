@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "velmora/shell/runtime.hpp"
+#include "velmora/shell/runtime/runtime.hpp"
 
 namespace velmora::shell::gtk {
 
-std::unique_ptr<Runtime> create_gtk_runtime(RuntimeSettings settings);
+std::unique_ptr<runtime::Runtime> create_gtk_runtime(runtime::RuntimeSettings settings);
 
 }  // namespace velmora::shell::gtk

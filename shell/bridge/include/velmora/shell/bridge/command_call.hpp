@@ -1,0 +1,45 @@
+#pragma once
+// What a host-operation group is handed for one call from the page, and what
+// it answers.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "velmora/shell/runtime/ipc_message.hpp"
+
+namespace velmora::shell::bridge {
+
+// Arguments and replies travel either as JSON or as raw bytes.
+using Payload = std::variant<nlohmann::json, std::vector<std::uint8_t>>;
+
+struct CommandCaller {
+  std::string window_label;
+  std::string webview_label;
+};
+
+struct CommandCall {
+  std::string_view command;  // the part of the key after "|"
+  const Payload& arguments;
+  const CommandCaller& caller;
+  const std::vector<runtime::IpcHeader>& headers;
+
+  std::optional<std::string> header(std::string_view name) const { return find_header(headers, name); }
+};
+
+// A failed call: the page's promise is rejected with this text.
+struct CommandError {
+  std::string text;
+};
+
+// The group does not serve the command.
+struct NoSuchCommand {};
+
+using CommandOutcome = std::variant<Payload, CommandError, NoSuchCommand>;
+
+}  // namespace velmora::shell::bridge

@@ -1,0 +1,20 @@
+#pragma once
+// JSON values written as compact text for the page: byte for byte what
+// nlohmann's dump(-1, ' ', false, replace) writes, which answers have always
+// been, in a fraction of its time (unescaped runs of a string are copied
+// whole).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace velmora::shell::bridge {
+
+void append_json_text(std::string& out, const nlohmann::json& value);
+void append_json_text(std::vector<std::uint8_t>& out, const nlohmann::json& value);
+
+std::string json_text(const nlohmann::json& value);
+
+}  // namespace velmora::shell::bridge

@@ -1,0 +1,21 @@
+#pragma once
+// The shell's own group: the page fetches, once, a message that was too large
+// to hand to a page channel inline.
+
+#include <string_view>
+
+#include "velmora/shell/bridge/channel_data_queue.hpp"
+#include "velmora/shell/groups/host_operation_group.hpp"
+
+namespace velmora::shell::groups {
+
+class ChannelGroup final : public HostOperationGroup {
+ public:
+  explicit ChannelGroup(bridge::ChannelDataQueue& queue);
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
+
+ private:
+  bridge::ChannelDataQueue* queue_;
+};
+
+}  // namespace velmora::shell::groups

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace velmora::shell::groups {
+
+// Marked elements (data-casement-drag-region) move the window on a primary
+// press and toggle maximisation on a double press.
+std::string drag_region_script();
+
+}  // namespace velmora::shell::groups

@@ -1,0 +1,57 @@
+#pragma once
+// The shell's unit of page-callable commands: the calls under the keys
+// "plugin:" + name + "|" + command.
+
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "velmora/shell/bridge/command_call.hpp"
+#include "velmora/shell/groups/app_run_event.hpp"
+#include "velmora/shell/groups/application_handle.hpp"
+#include "velmora/shell/groups/page_script.hpp"
+
+namespace velmora::shell::groups {
+
+struct CustomUriScheme {
+  std::string name;
+};
+
+class HostOperationGroup {
+ public:
+  // Success, or the failure's text.
+  using InitialisationStep = std::function<std::expected<void, std::string>(const ApplicationHandle&)>;
+
+  explicit HostOperationGroup(std::string name, InitialisationStep step = {});
+  virtual ~HostOperationGroup() = default;
+  HostOperationGroup(const HostOperationGroup&) = delete;
+  HostOperationGroup& operator=(const HostOperationGroup&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  virtual bridge::CommandOutcome handle_command(const bridge::CommandCall& call) = 0;
+  virtual std::optional<PageScript> page_script() const { return std::nullopt; }
+  virtual void on_run_event(const AppRunEvent&) {}
+  virtual std::vector<CustomUriScheme> custom_uri_schemes() const { return {}; }
+
+  // Keeps the handle; the first call that finds the step still present takes
+  // it out and runs it, so it runs at most once in the group's life. A group
+  // with a step takes no settings: only a null `setting` is accepted.
+  std::expected<void, std::string> initialise(const ApplicationHandle& application,
+                                              const nlohmann::json& setting);
+
+  bool has_initialisation_step() const { return static_cast<bool>(step_); }
+  // The handle from the last initialisation.
+  const std::optional<ApplicationHandle>& application_handle() const { return application_; }
+
+ private:
+  std::string name_;
+  InitialisationStep step_;
+  std::optional<ApplicationHandle> application_;
+};
+
+}  // namespace velmora::shell::groups

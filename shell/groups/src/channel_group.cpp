@@ -1,0 +1,47 @@
+#include "velmora/shell/groups/channel_group.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
+
+#include <cstdint>
+#include <optional>
+
+namespace velmora::shell::groups {
+namespace {
+
+// Digits, after at most one leading "+"; leading zeros allowed; 32 bits.
+std::optional<std::uint32_t> parse_channel_data_id(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > UINT32_MAX) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+bridge::CommandOutcome reply_of(bridge::ChannelData data) {
+  if (auto* json = std::get_if<bridge::JsonText>(&data)) {
+    auto value = nlohmann::json::parse(json->text, nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded()) return bridge::CommandError{"data is not valid JSON"};
+    return bridge::Payload{std::move(value)};
+  }
+  return bridge::Payload{std::get<std::vector<std::uint8_t>>(std::move(data))};
+}
+
+}  // namespace
+
+ChannelGroup::ChannelGroup(bridge::ChannelDataQueue& queue)
+    : HostOperationGroup(std::string(protocol::channel_group_name)), queue_(&queue) {}
+
+bridge::CommandOutcome ChannelGroup::handle_command(const bridge::CommandCall& call) {
+  if (call.command != "fetch") return bridge::NoSuchCommand{};
+  const auto header = call.header(protocol::channel_id_header);
+  const auto id = header ? parse_channel_data_id(*header) : std::nullopt;
+  if (!id) return bridge::CommandError{"missing channel id header"};
+  auto data = queue_->take(*id);
+  if (!data) return bridge::CommandError{"data not found"};
+  return reply_of(std::move(*data));
+}
+
+}  // namespace velmora::shell::groups

@@ -1,0 +1,29 @@
+#include "velmora/shell/groups/event_page_script.hpp"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "velmora/shell/groups/listener_page_names.hpp"
+
+namespace velmora::shell::groups {
+
+// The listener store maps an event name to its listeners by id.
+std::string event_page_script() {
+  return fmt::format(R"js(const storeName = {};
+  Object.defineProperty(window, "__CASEMENT_EVENT_INTERNALS__", {{
+    value: Object.freeze({{
+      unregisterListener: function (event, id) {{
+        const store = window[storeName];
+        const listeners = store && Object.prototype.hasOwnProperty.call(store, event) ? store[event] : undefined;
+        if (listeners) {{
+          delete listeners[id];
+        }}
+      }}
+    }}),
+    writable: false,
+    configurable: false
+  }});)js",
+                     nlohmann::json(listener_store_page_name).dump());
+}
+
+}  // namespace velmora::shell::groups

@@ -1,0 +1,24 @@
+#include "velmora/shell/groups/group_initialization_error.hpp"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace velmora::shell::groups {
+namespace {
+
+// A quoted text whose quotes and backslashes are escaped.
+std::string quoted(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string GroupInitializationError::debug_form() const {
+  return fmt::format("GroupInitialization({}, {})", quoted(group), quoted(text));
+}
+
+std::string GroupInitializationError::describe() const {
+  return fmt::format("group {} failed to initialise: {}", group, text);
+}
+
+}  // namespace velmora::shell::groups

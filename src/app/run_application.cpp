@@ -1,0 +1,41 @@
+#include "velmora/app/run_application.hpp"
+
+#include <fmt/format.h>
+
+#include "velmora/app/context_thread.hpp"
+#include "velmora/base/fatal_stop.hpp"
+#include "velmora/shell/application/application_builder.hpp"
+#include "velmora/shell/application/build_application.hpp"
+#include "velmora/shell/application/run_application_loop.hpp"
+
+namespace velmora::app {
+
+namespace {
+
+[[noreturn]] void fail_build(const shell::application::BuildError& error) {
+  fatal_stop(fmt::format("error while running the Casement application: {}", error.debug_form()));
+}
+
+}  // namespace
+
+void process_entry() { run_application(); }
+
+void run_application() { run_application_with(StartupSteps{}); }
+
+void run_application_with(StartupSteps steps) {
+  auto builder = shell::application::ApplicationBuilder::with_default_settings();
+  builder.set_setup_step(std::move(steps.setup));
+  definition::AppContext context =
+      create_app_context_on_thread(assets::FrontEndAssetSet::empty(), steps.build_context, steps.context_stack_size);
+
+  auto application = shell::application::build_application(std::move(builder), std::move(context));
+  if (!application) fail_build(application.error());
+  if (auto initialised = shell::application::initialise_registered_groups(*application); !initialised) {
+    fail_build(initialised.error());
+  }
+  shell::application::run_application_loop(std::move(*application));
+}
+
+std::expected<void, std::string> setup_hook(shell::application::Application&) { return {}; }
+
+}  // namespace velmora::app
