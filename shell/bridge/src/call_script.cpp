@@ -1,10 +1,9 @@
 #include "velmora/shell/bridge/call_script.hpp"
 
-#include <utility>
-
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include "velmora/shell/bridge/channel_world_script.hpp"
+#include "velmora/shell/bridge/script_template.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::bridge {
@@ -25,7 +24,7 @@ constexpr std::string_view processing_script = R"js((function (args) {
 // Placeholders are replaced by JS expressions; see render_call_script.
 constexpr std::string_view call_script_template = R"js((function () {
   "use strict";
-  if (window.__CASEMENT_INTERNALS__) {
+  if (window[@INTERNALS@]) {
     return;
   }
   const processMessage = @PROCESS_MESSAGE@;
@@ -110,9 +109,9 @@ constexpr std::string_view call_script_template = R"js((function () {
   function requestHeaders(callback, error, message, headers) {
     const result = new Headers(headers);
     result.set("Content-Type", message.contentType);
-    result.set("Casement-Callback", String(callback));
-    result.set("Casement-Error", String(error));
-    result.set("Casement-Invoke-Key", invokeKey);
+    result.set(@CALLBACK_HEADER@, String(callback));
+    result.set(@ERROR_HEADER@, String(error));
+    result.set(@INVOKE_KEY_HEADER@, invokeKey);
     return result;
   }
 
@@ -176,12 +175,12 @@ constexpr std::string_view call_script_template = R"js((function () {
 
   function sendByFetch(cmd, callback, error, message, headers) {
     const body = message.bytes ? message.bytes : JSON.stringify(message.json);
-    fetch("ipc://localhost/" + encodeURIComponent(cmd), {
+    fetch(@IPC_ADDRESS@ + encodeURIComponent(cmd), {
       method: "POST",
       body: body,
       headers: requestHeaders(callback, error, message, headers)
     }).then(function (response) {
-      deliver(callback, error, readAnswer(response.status, response.headers.get("Casement-Ipc-Status"),
+      deliver(callback, error, readAnswer(response.status, response.headers.get(@IPC_STATUS_HEADER@),
         response.headers.get("Content-Type"), response));
     }, function () {
       // The scheme is unreachable from this page: use the message channel
@@ -229,12 +228,12 @@ constexpr std::string_view call_script_template = R"js((function () {
   // A message too large to hand to a channel inline waits on the host until
   // the page fetches it.
   function fetchChannelData(dataId, channelId) {
-    invoke(channelFetchKey, {}, { headers: { "Casement-Channel-Id": String(dataId) } }).then(
+    invoke(channelFetchKey, {}, { headers: { [@CHANNEL_ID_HEADER@]: String(dataId) } }).then(
       function (data) { runCallback(channelId, data); },
       function (e) { console.error(e); });
   }
 
-  Object.defineProperty(window, "__CASEMENT_INTERNALS__", {
+  Object.defineProperty(window, @INTERNALS@, {
     value: Object.freeze({
       invoke: invoke,
       transformCallback: transformCallback,
@@ -250,48 +249,29 @@ constexpr std::string_view call_script_template = R"js((function () {
 })();
 )js";
 
-std::string js_string(std::string_view text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 }  // namespace
 
 std::string_view message_processing_script() { return processing_script; }
 
 std::string render_call_script(const CallScriptValues& values) {
   // The processing script goes in as code; every value goes in as a JSON
-  // string, so no value can end the literal it stands in. One pass, so a
-  // value is never searched for placeholders.
-  const std::pair<std::string_view, std::string> fills[] = {
+  // string, so no value can end the literal it stands in.
+  const ScriptFill fills[] = {
       {"@PROCESS_MESSAGE@", std::string(values.message_processing_script)},
       {"@OS_NAME@", js_string(values.os_name)},
       {"@CHANNEL_FETCH_KEY@", js_string(values.channel_fetch_key)},
       {"@INVOKE_KEY@", js_string(values.invoke_key)},
       {"@CALL_EVENT@", js_string(protocol::channel_call_event)},
       {"@REPLY_EVENT@", js_string(protocol::channel_reply_event)},
+      {"@INTERNALS@", js_string(protocol::internals_object)},
+      {"@CALLBACK_HEADER@", js_string(protocol::callback_header)},
+      {"@ERROR_HEADER@", js_string(protocol::error_callback_header)},
+      {"@INVOKE_KEY_HEADER@", js_string(protocol::invoke_key_header)},
+      {"@IPC_STATUS_HEADER@", js_string(protocol::ipc_status_header)},
+      {"@CHANNEL_ID_HEADER@", js_string(protocol::channel_id_header)},
+      {"@IPC_ADDRESS@", js_string(fmt::format("{}://localhost/", protocol::ipc_scheme))},
   };
-  std::string script;
-  std::string_view rest = call_script_template;
-  while (!rest.empty()) {
-    const auto at = rest.find('@');
-    script.append(rest.substr(0, at));
-    if (at == std::string_view::npos) break;
-    rest.remove_prefix(at);
-    bool filled = false;
-    for (const auto& [placeholder, value] : fills) {
-      if (rest.starts_with(placeholder)) {
-        script.append(value);
-        rest.remove_prefix(placeholder.size());
-        filled = true;
-        break;
-      }
-    }
-    if (!filled) {
-      script += '@';
-      rest.remove_prefix(1);
-    }
-  }
-  return script;
+  return fill_script_template(call_script_template, fills);
 }
 
 }  // namespace velmora::shell::bridge

@@ -3,16 +3,17 @@
 #include <fmt/format.h>
 
 #include "velmora/shell/bridge/json_text.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::bridge {
 namespace {
 
 std::string run_callback_script(std::uint32_t channel_id, std::string_view payload_expression) {
-  return fmt::format("window.__CASEMENT_INTERNALS__.runCallback({}, {})", channel_id, payload_expression);
+  return fmt::format("window.{}.runCallback({}, {})", protocol::internals_object, channel_id, payload_expression);
 }
 
 std::string fetch_script(std::uint32_t channel_id, std::uint32_t data_id) {
-  return fmt::format("window.__CASEMENT_INTERNALS__.fetchChannelData({}, {})", data_id, channel_id);
+  return fmt::format("window.{}.fetchChannelData({}, {})", protocol::internals_object, data_id, channel_id);
 }
 
 }  // namespace

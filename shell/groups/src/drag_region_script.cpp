@@ -1,5 +1,8 @@
 #include "velmora/shell/groups/drag_region_script.hpp"
 
+#include "velmora/shell/bridge/script_template.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
+
 namespace velmora::shell::groups {
 namespace {
 
@@ -61,11 +64,14 @@ constexpr std::string_view script = R"js(const markerKey = "casementDragRegion";
     event.preventDefault();
     event.stopPropagation();
     const command = event.detail === 2 ? "internal_toggle_maximize" : "start_dragging";
-    window.__CASEMENT_INTERNALS__.invoke("plugin:window|" + command);
+    window[@INTERNALS@].invoke("plugin:window|" + command);
   });)js";
 
 }  // namespace
 
-std::string drag_region_script() { return std::string(script); }
+std::string drag_region_script() {
+  const bridge::ScriptFill fills[] = {{"@INTERNALS@", bridge::js_string(protocol::internals_object)}};
+  return bridge::fill_script_template(script, fills);
+}
 
 }  // namespace velmora::shell::groups

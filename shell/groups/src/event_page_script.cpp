@@ -4,13 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include "velmora/shell/groups/listener_page_names.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::groups {
 
 // The listener store maps an event name to its listeners by id.
 std::string event_page_script() {
   return fmt::format(R"js(const storeName = {};
-  Object.defineProperty(window, "__CASEMENT_EVENT_INTERNALS__", {{
+  Object.defineProperty(window, {}, {{
     value: Object.freeze({{
       unregisterListener: function (event, id) {{
         const store = window[storeName];
@@ -23,7 +24,8 @@ std::string event_page_script() {
     writable: false,
     configurable: false
   }});)js",
-                     nlohmann::json(listener_store_page_name).dump());
+                     nlohmann::json(listener_store_page_name).dump(),
+                     nlohmann::json(protocol::event_internals_object).dump());
 }
 
 }  // namespace velmora::shell::groups

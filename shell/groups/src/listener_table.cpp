@@ -7,6 +7,7 @@
 #include "velmora/shell/bridge/json_text.hpp"
 #include "velmora/shell/bridge/page_channel.hpp"
 #include "velmora/shell/groups/listener_page_names.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::groups {
 namespace {
@@ -55,7 +56,7 @@ std::string listen_script(const Listener& listener) {
         const listeners = own.call(store, eventData.event) ? store[eventData.event] : undefined;
         const listener = listeners && own.call(listeners, eventData.id) ? listeners[eventData.id] : undefined;
         if (listener) {{
-          window.__CASEMENT_INTERNALS__.runCallback(listener.handlerId, eventData);
+          window.{}.runCallback(listener.handlerId, eventData);
         }}
       }},
       writable: false,
@@ -69,15 +70,15 @@ std::string listen_script(const Listener& listener) {
   }}
   store[event][{}] = {{ handlerId: {} }};
 }})();)js",
-                     page_names_prelude(), bridge::json_text(nlohmann::json(listener.event)), listener.id,
-                     listener.handler);
+                     page_names_prelude(), protocol::internals_object,
+                     bridge::json_text(nlohmann::json(listener.event)), listener.id, listener.handler);
 }
 
 std::string unlisten_script(std::string_view event, std::uint32_t id) {
   return fmt::format(
-      "(function () {{ const internals = window.__CASEMENT_EVENT_INTERNALS__; "
+      "(function () {{ const internals = window.{}; "
       "if (internals) {{ internals.unregisterListener({}, {}); }} }})();",
-      bridge::json_text(nlohmann::json(event)), id);
+      protocol::event_internals_object, bridge::json_text(nlohmann::json(event)), id);
 }
 
 std::string delivery_script(const Listener& listener, const nlohmann::json& payload, bridge::ChannelDataQueue& queue) {
@@ -94,9 +95,9 @@ std::string delivery_script(const Listener& listener, const nlohmann::json& payl
   return fmt::format(
       "(function () {{ {} const dispatch = window[dispatcherName]; "
       "if (typeof dispatch !== \"function\") {{ return; }} "
-      "const internals = window.__CASEMENT_INTERNALS__; "
+      "const internals = window.{}; "
       "internals.fetchChannelData({}, internals.transformCallback(dispatch, true)); }})();",
-      page_names_prelude(), data_id);
+      page_names_prelude(), protocol::internals_object, data_id);
 }
 
 ListenerTable::ListenerTable(IdSource next_id, ScriptRunner run_script, QueueSource queue)

@@ -3,15 +3,17 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "velmora/shell/protocol/wire_names.hpp"
+
 namespace velmora::shell::groups {
 
 std::string path_page_script(std::string_view os_name) {
   const bool windows = os_name == "windows";
   const nlohmann::json values = {{"sep", windows ? "\\" : "/"}, {"delimiter", windows ? ";" : ":"}};
   return fmt::format(
-      "Object.defineProperty(window.__CASEMENT_INTERNALS__.plugins, \"path\", "
+      "Object.defineProperty(window.{}.plugins, \"path\", "
       "{{ value: Object.freeze({}), enumerable: true }});",
-      values.dump());
+      protocol::internals_object, values.dump());
 }
 
 }  // namespace velmora::shell::groups

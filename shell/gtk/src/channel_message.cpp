@@ -136,7 +136,7 @@ std::optional<runtime::IpcRequest> read_channel_message(JSCValue* message, std::
 JSCValue* channel_reply(JSCContext* context, const runtime::IpcResponse& response) {
   JSCValue* reply = jsc_value_new_object(context, nullptr, nullptr);
   set(reply, "status", Value(jsc_value_new_number(context, response.status)));
-  const auto ipc_status = find_header(response.headers, "Casement-Ipc-Status");
+  const auto ipc_status = find_header(response.headers, protocol::ipc_status_header);
   set(reply, "ipcStatus", Value(ipc_status ? jsc_value_new_string(context, ipc_status->c_str()) : jsc_value_new_null(context)));
   set(reply, "contentType", Value(jsc_value_new_string(context, response.content_type.c_str())));
   if (response.content_type == "application/octet-stream") {
