@@ -7,6 +7,7 @@
 #include "velmora/shell/application/application_builder.hpp"
 #include "velmora/shell/application/build_application.hpp"
 #include "velmora/shell/application/run_application_loop.hpp"
+#include "velmora/shell/gtk/gtk_runtime.hpp"
 
 namespace velmora::app {
 
@@ -28,7 +29,11 @@ void run_application_with(StartupSteps steps) {
   definition::AppContext context =
       create_app_context_on_thread(assets::FrontEndAssetSet::empty(), steps.build_context, steps.context_stack_size);
 
-  auto application = shell::application::build_application(std::move(builder), std::move(context));
+  // The backend is GTK. It scales each monitor by itself, so the process
+  // needs no DPI setting; and it delivers input to the focused window only,
+  // which is the foreground-only device filter.
+  auto application =
+      shell::application::build_application(std::move(builder), std::move(context), &shell::gtk::create_gtk_runtime);
   if (!application) fail_build(application.error());
   if (auto initialised = shell::application::initialise_registered_groups(*application); !initialised) {
     fail_build(initialised.error());

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_window_system.hpp"
 #include "group_call.hpp"
 #include "velmora/shell/groups/webview_group.hpp"
+#include "velmora/test_support/fake_runtime/fake_window_system.hpp"
 
 namespace velmora::shell::groups {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using testing::answer;
 
 TEST(WebViewGroupTest, AnswersTheCallingWebViewUnlessALabelNamesAnother) {
-  testing::FakeWindowSystem system;
+  test_support::fake_runtime::FakeWindowSystem system;
   system.webview_list = {{"main", "main"}, {"side", "main"}};
   system.views["main"].extent = {1200, 800};
   system.views["side"].at = {900, 20};

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "fake_window_system.hpp"
 #include "group_call.hpp"
 #include "velmora/shell/groups/drag_region_script.hpp"
 #include "velmora/shell/groups/window_group.hpp"
+#include "velmora/test_support/fake_runtime/fake_window_system.hpp"
 
 namespace velmora::shell::groups {
 namespace {
@@ -34,7 +34,7 @@ class WindowGroupTest : public ::testing::Test {
   std::string ask(std::string_view command, std::string_view arguments = "{}") {
     return answer(group, command, arguments);
   }
-  testing::FakeWindowSystem system;
+  test_support::fake_runtime::FakeWindowSystem system;
   WindowGroup group{system};
 };
 

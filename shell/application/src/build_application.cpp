@@ -11,7 +11,6 @@
 #include "velmora/shell/groups/channel_group.hpp"
 #include "velmora/shell/groups/file_scope_set.hpp"
 #include "velmora/shell/groups/process_environment.hpp"
-#include "velmora/shell/gtk/gtk_runtime.hpp"
 
 namespace velmora::shell::application {
 
@@ -34,21 +33,19 @@ void select_web_view_runtime(const definition::AppConfig& config) {
   }
 }
 
-std::unique_ptr<runtime::Runtime> create_runtime(const std::shared_ptr<groups::MenuStash>& stash) {
+std::unique_ptr<runtime::Runtime> create_runtime(const std::shared_ptr<groups::MenuStash>& stash,
+                                                 const runtime::RuntimeFactory& make_runtime) {
   runtime::RuntimeSettings settings;
   settings.any_thread = false;
   // Every key press meets the menus' accelerators before the page sees it.
   settings.key_press_hook = [stash](const runtime::KeyPress& press) { return stash->translate(press); };
-  // GTK scales each monitor by itself, so the process needs no DPI setting;
-  // and it delivers input to the focused window only, which is the
-  // foreground-only device filter.
-  return gtk::create_gtk_runtime(std::move(settings));
+  return make_runtime(std::move(settings));
 }
 
 }  // namespace
 
-std::expected<Application, BuildError> build_application(ApplicationBuilder builder,
-                                                         definition::AppContext context) {
+std::expected<Application, BuildError> build_application(ApplicationBuilder builder, definition::AppContext context,
+                                                         const runtime::RuntimeFactory& make_runtime) {
   auto manager = std::make_shared<ApplicationManager>(
       std::move(context.config), std::move(context.packageDescription),
       context.windowIcon.value_or(definition::WindowIcon{}),
@@ -60,7 +57,7 @@ std::expected<Application, BuildError> build_application(ApplicationBuilder buil
 
   select_web_view_runtime(manager->config);
   Application application;
-  application.runtime = create_runtime(manager->menus.stash);
+  application.runtime = create_runtime(manager->menus.stash, make_runtime);
   manager->runtime = application.runtime.get();
 
   application.setup = std::move(builder.setup);

@@ -29,7 +29,9 @@
 namespace velmora::shell::application {
 
 // Windows and web views by label, and the icon a window gets when it names
-// none of its own.
+// none of its own. A second list beside the runtime's, because the runtime
+// forgets a window before it reports it destroyed, and the destroyed
+// window's web views must still be found to release their images and menus.
 class WindowRegistry {
  public:
   explicit WindowRegistry(definition::WindowIcon default_icon) : default_icon_(default_icon) {}

@@ -10,6 +10,7 @@
 #include "velmora/shell/application/application.hpp"
 #include "velmora/shell/application/application_builder.hpp"
 #include "velmora/shell/groups/group_initialization_error.hpp"
+#include "velmora/shell/runtime/runtime.hpp"
 
 namespace velmora::shell::application {
 
@@ -20,10 +21,11 @@ struct BuildError {
   std::string debug_form() const { return group_initialization.debug_form(); }
 };
 
-// Makes the runtime, so it must run on the main thread; every failure other
-// than a group's initialisation ends the process.
-std::expected<Application, BuildError> build_application(ApplicationBuilder builder,
-                                                         definition::AppContext context);
+// Makes the runtime through `make_runtime`, so it must run where the backend
+// may be made (the main thread); every failure other than a group's
+// initialisation ends the process.
+std::expected<Application, BuildError> build_application(ApplicationBuilder builder, definition::AppContext context,
+                                                         const runtime::RuntimeFactory& make_runtime);
 
 // The driver's last build step: every registered group is handed the
 // application handle once more.

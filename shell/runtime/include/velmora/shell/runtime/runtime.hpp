@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,5 +79,9 @@ class Runtime {
   // loop leaves it as that failure (a FatalStop whose report is written).
   [[noreturn]] virtual void run(RunCallback callback) = 0;
 };
+
+// How the program hands the shell its backend: the shell fills in the
+// settings (the menus' key hook among them) and the factory makes the runtime.
+using RuntimeFactory = std::function<std::unique_ptr<Runtime>(RuntimeSettings)>;
 
 }  // namespace velmora::shell::runtime

@@ -8,7 +8,9 @@
 
 #include "velmora/shell/runtime/runtime_windows.hpp"
 
-namespace velmora::shell::testing {
+namespace velmora::test_support::fake_runtime {
+
+namespace runtime = shell::runtime;
 
 struct FakeWindow final : runtime::WindowControl {
   double scale = 1.0;
@@ -68,4 +70,4 @@ struct FakeWindowSystem final : runtime::WindowSystem {
   std::optional<runtime::PhysicalPosition> cursor_position() const override { return cursor; }
 };
 
-}  // namespace velmora::shell::testing
+}  // namespace velmora::test_support::fake_runtime
