@@ -159,7 +159,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
     const bool ends_authority =
         c == kEnd || c == '/' || c == '?' || c == '#' || (special && c == '\\');
     switch (state) {
-      case State::SchemeStart:
+      case State::SchemeStart:  // scheme start state
         if (is_ascii_alpha(c)) {
           buffer.push_back(ascii_lower(c));
           state = State::Scheme;
@@ -169,7 +169,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::Scheme:
+      case State::Scheme:  // scheme state
         if (is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.') {
           buffer.push_back(ascii_lower(c));
         } else if (c == ':') {
@@ -196,7 +196,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::NoScheme:
+      case State::NoScheme:  // no scheme state
         if (!base) return fail("relative URL without a base");
         if (base->opaque_path_ && c != '#') return fail("relative URL against a base with an opaque path");
         if (base->opaque_path_) {
@@ -212,7 +212,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::SpecialRelativeOrAuthority:
+      case State::SpecialRelativeOrAuthority:  // special relative or authority state
         if (c == '/' && next_is(pointer, '/')) {
           state = State::SpecialAuthorityIgnoreSlashes;
           ++pointer;
@@ -222,7 +222,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::PathOrAuthority:
+      case State::PathOrAuthority:  // path or authority state
         if (c == '/') {
           state = State::Authority;
         } else {
@@ -231,7 +231,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::Relative:
+      case State::Relative:  // relative state
         set_scheme(base->scheme_);
         if (c == '/' || (special && c == '\\')) {
           state = State::RelativeSlash;
@@ -244,7 +244,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::RelativeSlash:
+      case State::RelativeSlash:  // relative slash state
         if (special && (c == '/' || c == '\\')) {
           state = State::SpecialAuthorityIgnoreSlashes;
         } else if (c == '/') {
@@ -256,7 +256,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::SpecialAuthoritySlashes:
+      case State::SpecialAuthoritySlashes:  // special authority slashes state
         state = State::SpecialAuthorityIgnoreSlashes;
         if (c == '/' && next_is(pointer, '/')) {
           ++pointer;
@@ -265,14 +265,14 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::SpecialAuthorityIgnoreSlashes:
+      case State::SpecialAuthorityIgnoreSlashes:  // special authority ignore slashes state
         if (c != '/' && c != '\\') {
           state = State::Authority;
           --pointer;
         }
         break;
 
-      case State::Authority:
+      case State::Authority:  // authority state
         if (c == '@') {
           if (at_sign_seen) buffer.insert(0, U"%40");
           at_sign_seen = true;
@@ -295,7 +295,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::Host:
+      case State::Host:  // host state and hostname state
         if (c == ':' && !inside_brackets) {
           if (buffer.empty()) return fail("missing host");
           auto host = web_address::parse_host(buffer, !special);
@@ -318,7 +318,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::Port:
+      case State::Port:  // port state
         if (is_ascii_digit(c)) {
           buffer.push_back(c);
         } else if (ends_authority) {
@@ -343,7 +343,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::File:
+      case State::File:  // file state
         set_scheme("file");
         url.host_ = std::string();
         url.host_kind_ = HostKind::Empty;
@@ -366,7 +366,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::FileSlash:
+      case State::FileSlash:  // file slash state
         if (c == '/' || c == '\\') {
           state = State::FileHost;
         } else {
@@ -383,7 +383,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::FileHost:
+      case State::FileHost:  // file host state
         if (c == kEnd || c == '/' || c == '\\' || c == '?' || c == '#') {
           --pointer;
           if (is_windows_drive_letter(buffer)) {
@@ -408,7 +408,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::PathStart:
+      case State::PathStart:  // path start state
         if (special) {
           state = State::Path;
           if (c != '/' && c != '\\') --pointer;
@@ -424,7 +424,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::Path:
+      case State::Path:  // path state
         if (c == kEnd || c == '/' || (special && c == '\\') || c == '?' || c == '#') {
           const bool slash = c == '/' || (special && c == '\\');
           if (is_double_dot_segment(path_buffer)) {
@@ -451,7 +451,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::OpaquePath:
+      case State::OpaquePath:  // opaque path state
         if (c == '?' || c == '#') {
           // Spaces before a query or fragment would not survive re-parsing.
           const auto kept = url.opaque_path_text_.find_last_not_of(' ');
@@ -468,7 +468,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::Query:
+      case State::Query:  // query state
         if (c == '#') {
           url.fragment_ = std::string();
           state = State::Fragment;
@@ -477,7 +477,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         }
         break;
 
-      case State::Fragment:
+      case State::Fragment:  // fragment state
         if (c != kEnd) append_percent_encoded(*url.fragment_, c, EncodeSet::Fragment);
         break;
     }
