@@ -1,7 +1,8 @@
 #include "velmora/shell/bridge/scheme_body_script.hpp"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
+#include "velmora/shell/bridge/script_template.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::bridge {
@@ -13,7 +14,7 @@ namespace {
 // before the page runs, so nothing the page changes later lets a Blob through or sees the guard: the objects that
 // carry it have no prototype, so no getter or iterator of the page's is
 // asked for their contents.
-constexpr std::string_view script = R"js((function (guardHeader, guard) {
+constexpr std::string_view script = R"js((function (guardHeader, guard, bridgeProtocol) {
   "use strict";
   const uncurry = Function.prototype.bind.bind(Function.prototype.call);
   const getter = function (type, name) { return uncurry(Object.getOwnPropertyDescriptor(type.prototype, name).get); };
@@ -42,7 +43,7 @@ constexpr std::string_view script = R"js((function (guardHeader, guard) {
 
   function isBridge(url) {
     try {
-      return protocolOf(new OriginalURL(url, document.baseURI)) === "ipc:";
+      return protocolOf(new OriginalURL(url, document.baseURI)) === bridgeProtocol;
     } catch (e) {
       return false;
     }
@@ -168,12 +169,11 @@ constexpr std::string_view script = R"js((function (guardHeader, guard) {
 
 })()js";
 
-std::string js_string(std::string_view text) { return nlohmann::json(text).dump(); }
-
 }  // namespace
 
 std::string scheme_body_script(std::string_view guard) {
-  return std::string(script) + js_string(protocol::body_guard_header) + ", " + js_string(guard) + ");\n";
+  return fmt::format("{}{}, {}, {});\n", script, js_string(protocol::body_guard_header), js_string(guard),
+                     js_string(fmt::format("{}:", protocol::ipc_scheme)));
 }
 
 }  // namespace velmora::shell::bridge
