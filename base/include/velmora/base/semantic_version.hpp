@@ -7,12 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "velmora/base/message_error.hpp"
+
 namespace velmora {
 
-struct SemverError {
-  std::string message;  // what failed, e.g. "leading zero in minor version"
-  std::string describe() const { return message; }
-};
+using SemverError = MessageError;  // e.g. "leading zero in minor version"
 
 struct SemanticVersion {
   std::uint64_t major = 0;

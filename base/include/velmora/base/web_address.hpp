@@ -10,12 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "velmora/base/message_error.hpp"
+
 namespace velmora {
 
-struct WebAddressError {
-  std::string message;  // what failed, e.g. "invalid IPv6 address"
-  std::string describe() const { return message; }
-};
+using WebAddressError = MessageError;
 
 enum class HostKind { Domain, Ipv4, Ipv6, Opaque, Empty };
 

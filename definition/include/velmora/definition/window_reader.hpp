@@ -10,14 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "velmora/base/message_error.hpp"
 #include "velmora/definition/window_definition.hpp"
 
 namespace velmora::definition {
 
-struct WindowReadError {
-  std::string message;
-  std::string describe() const { return message; }
-};
+using WindowReadError = MessageError;
 
 // Reads JSON text. Repeated keys are seen here, at any depth.
 std::expected<WindowDefinition, WindowReadError> read_window_definition(std::string_view json_text);

@@ -6,12 +6,11 @@
 #include <span>
 #include <string>
 
+#include "velmora/base/message_error.hpp"
+
 namespace velmora::shell::bridge {
 
-struct Z85Error {
-  std::string message;
-  std::string describe() const { return message; }
-};
+using Z85Error = MessageError;
 
 // The input's length must be a multiple of four; otherwise an error.
 std::expected<std::string, Z85Error> z85_encode(std::span<const std::uint8_t> bytes);

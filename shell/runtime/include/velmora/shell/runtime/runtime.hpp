@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "velmora/base/message_error.hpp"
 #include "velmora/shell/runtime/runtime_events.hpp"
 #include "velmora/shell/runtime/runtime_proxy.hpp"
 #include "velmora/shell/runtime/runtime_window_spec.hpp"
@@ -18,10 +19,7 @@
 
 namespace velmora::shell::runtime {
 
-struct RuntimeError {
-  std::string message;
-  std::string describe() const { return message; }
-};
+using RuntimeError = MessageError;
 
 enum KeyModifier : std::uint32_t {
   key_modifier_shift = 1u << 0,
