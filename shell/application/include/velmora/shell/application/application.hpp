@@ -13,7 +13,8 @@
 
 namespace velmora::shell::application {
 
-// The thread the event loop runs on.
+// The thread the event loop runs on. The build and the run record it, as the
+// application's parts are to hold it; nothing in the shell reads it back.
 class MainThreadRecord {
  public:
   void record(std::thread::id id) {

@@ -58,6 +58,7 @@ struct WebViewPart {
 
 struct MenuPart {
   std::shared_ptr<groups::MenuStash> stash = std::make_shared<groups::MenuStash>();
+  // The application menu's slot: the builder makes none, so it stays empty and nothing reads it.
   std::optional<std::string> app_menu_id;
 };
 
@@ -89,6 +90,7 @@ class ApplicationManager {
   std::mutex access_policy_lock;
   definition::AccessPolicy access_policy;
 
+  // Kept from the AppContext as the manager is to hold it; nothing reads either (both are empty here).
   std::optional<std::vector<std::uint8_t>> application_icon;
   std::optional<std::span<const std::string_view>> plugin_page_scripts;
 

@@ -12,6 +12,7 @@ namespace velmora::shell::application {
 
 class ListenerRegistry {
  public:
+  // The registry's record of the names; the scripts take them from listener_page_names.hpp.
   std::string_view dispatcher_name() const { return groups::listener_dispatcher_page_name; }
   std::string_view store_name() const { return groups::listener_store_page_name; }
 
