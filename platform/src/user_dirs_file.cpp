@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace velmora::shell::groups {
+namespace velmora::platform {
 namespace {
 
 std::string_view trim_leading_blanks(std::string_view text) {
@@ -64,4 +64,4 @@ std::map<std::string, std::string, std::less<>> parse_user_dirs(std::string_view
   return folders;
 }
 
-}  // namespace velmora::shell::groups
+}  // namespace velmora::platform

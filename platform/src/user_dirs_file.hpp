@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::shell::groups {
+namespace velmora::platform {
 
 // Entry name ("DESKTOP", "MUSIC", ...) -> absolute folder. Lines that do not
 // have the form above are skipped; a later line for a name wins, as when the
 // shell sources the file.
 std::map<std::string, std::string, std::less<>> parse_user_dirs(std::string_view content, std::string_view home);
 
-}  // namespace velmora::shell::groups
+}  // namespace velmora::platform

@@ -1,4 +1,4 @@
-#include "xdg_directories.hpp"
+#include "velmora/platform/xdg_directories.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 
 #include "user_dirs_file.hpp"
 
-namespace velmora::shell::groups::xdg {
+namespace velmora::platform::xdg {
 namespace {
 
 // Relative values are invalid by the convention and are ignored.
@@ -73,4 +73,4 @@ Folder user_dir(std::string_view entry) {
   return std::unexpected(fmt::format("{} has no XDG_{}_DIR entry", file, entry));
 }
 
-}  // namespace velmora::shell::groups::xdg
+}  // namespace velmora::platform::xdg

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -82,6 +84,13 @@ TEST(WebViewDataFolder, LivesUnderTheUsersLocalDataFolder) {
     ScopedVariable data_home("XDG_DATA_HOME", "relative/data");
     ScopedVariable home("HOME", "/home/someone");
     EXPECT_EQ(web_view_data_folder("dev.velmora.app"), "/home/someone/.local/share/dev.velmora.app");
+  }
+  {
+    // A relative HOME is ignored as the path group ignores it: the password database counts.
+    ScopedVariable data_home("XDG_DATA_HOME", nullptr);
+    ScopedVariable home("HOME", "relative/home");
+    EXPECT_EQ(web_view_data_folder("dev.velmora.app"),
+              std::filesystem::path(getpwuid(getuid())->pw_dir) / ".local/share/dev.velmora.app");
   }
 }
 

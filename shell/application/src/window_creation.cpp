@@ -1,11 +1,7 @@
 #include "velmora/shell/application/window_creation.hpp"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "velmora/definition/window_address.hpp"
+#include "velmora/platform/xdg_directories.hpp"
 #include "velmora/shell/application/asset_responder.hpp"
 #include "velmora/shell/application/window_events.hpp"
 #include "velmora/shell/bridge/origin_classification.hpp"
@@ -15,12 +11,6 @@
 namespace velmora::shell::application {
 
 namespace {
-
-std::filesystem::path home_folder() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) return entry->pw_dir;
-  return "/";
-}
 
 // The front-end address the windows open and whose origin is local: the
 // configured web address, or the shell's own asset address.
@@ -70,10 +60,9 @@ std::shared_ptr<bridge::RequestHandler> make_request_handler(ApplicationManager&
 }  // namespace
 
 std::filesystem::path web_view_data_folder(const std::string& identifier) {
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
-    return std::filesystem::path(data) / identifier;
-  }
-  return home_folder() / ".local" / "share" / identifier;
+  // With no home folder known at all, the root stands in for it.
+  const auto data = platform::xdg::data_home();
+  return std::filesystem::path(data ? *data : "/.local/share") / identifier;
 }
 
 runtime::WindowSpec window_spec_for(const definition::WindowDefinition& definition, ApplicationManager& manager) {

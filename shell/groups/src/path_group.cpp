@@ -11,17 +11,17 @@
 
 #include "posix_path.hpp"
 #include "velmora/platform/executable_path.hpp"
+#include "velmora/platform/xdg_directories.hpp"
 #include "velmora/shell/groups/command_arguments.hpp"
 #include "velmora/shell/groups/os_name.hpp"
 #include "velmora/shell/groups/path_page_script.hpp"
 #include "velmora/shell/groups/path_resolver.hpp"
 #include "velmora/shell/groups/process_environment.hpp"
-#include "xdg_directories.hpp"
 
 namespace velmora::shell::groups {
 namespace {
 
-using xdg::Folder;
+using platform::xdg::Folder;
 
 Folder below(const Folder& base, std::string_view segment) {
   if (!base) return base;
@@ -62,34 +62,34 @@ auto for_app(F base, std::string_view below_app = {}) {
 }
 
 auto user_folder(std::string_view entry) {
-  return [entry](const SharedStateStore&, const std::string&) { return xdg::user_dir(entry); };
+  return [entry](const SharedStateStore&, const std::string&) { return platform::xdg::user_dir(entry); };
 }
 
 const std::array<NamedFolder, 23>& named_folders() {
   static const std::array<NamedFolder, 23> folders{{
       {"audio", "audio", user_folder("MUSIC")},
-      {"cache", "cache", plain(xdg::cache_home)},
-      {"config", "config", plain(xdg::config_home)},
-      {"data", "data", plain(xdg::data_home)},
-      {"localData", "local data", plain(xdg::data_home)},
+      {"cache", "cache", plain(platform::xdg::cache_home)},
+      {"config", "config", plain(platform::xdg::config_home)},
+      {"data", "data", plain(platform::xdg::data_home)},
+      {"localData", "local data", plain(platform::xdg::data_home)},
       {"desktop", "desktop", user_folder("DESKTOP")},
       {"document", "document", user_folder("DOCUMENTS")},
       {"download", "download", user_folder("DOWNLOAD")},
-      {"executable", "executable", plain(xdg::bin_home)},
-      {"font", "font", plain([] { return below(xdg::data_home(), "fonts"); })},
-      {"home", "home", plain(xdg::home)},
+      {"executable", "executable", plain(platform::xdg::bin_home)},
+      {"font", "font", plain([] { return below(platform::xdg::data_home(), "fonts"); })},
+      {"home", "home", plain(platform::xdg::home)},
       {"picture", "picture", user_folder("PICTURES")},
       {"public", "public", user_folder("PUBLICSHARE")},
-      {"runtime", "runtime", plain(xdg::runtime_dir)},
+      {"runtime", "runtime", plain(platform::xdg::runtime_dir)},
       {"template", "template", user_folder("TEMPLATES")},
       {"video", "video", user_folder("VIDEOS")},
       {"resource", "resource", [](const SharedStateStore& store, const std::string&) { return executable_folder(store); }},
       {"temp", "temporary", plain(temp_folder)},
-      {"appConfig", "application config", for_app(xdg::config_home)},
-      {"appData", "application data", for_app(xdg::data_home)},
-      {"appLocalData", "application local data", for_app(xdg::data_home)},
-      {"appCache", "application cache", for_app(xdg::cache_home)},
-      {"appLog", "application log", for_app(xdg::data_home, "logs")},
+      {"appConfig", "application config", for_app(platform::xdg::config_home)},
+      {"appData", "application data", for_app(platform::xdg::data_home)},
+      {"appLocalData", "application local data", for_app(platform::xdg::data_home)},
+      {"appCache", "application cache", for_app(platform::xdg::cache_home)},
+      {"appLog", "application log", for_app(platform::xdg::data_home, "logs")},
   }};
   return folders;
 }

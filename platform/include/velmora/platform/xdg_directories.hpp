@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::shell::groups::xdg {
+namespace velmora::platform::xdg {
 
 using Folder = std::expected<std::string, std::string>;
 
@@ -20,4 +20,4 @@ Folder runtime_dir();  // XDG_RUNTIME_DIR; nothing stands in for it
 // the desktop has a stand-in, ~/Desktop.
 Folder user_dir(std::string_view entry);
 
-}  // namespace velmora::shell::groups::xdg
+}  // namespace velmora::platform::xdg
