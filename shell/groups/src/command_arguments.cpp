@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "json_argument.hpp"
+
 namespace velmora::shell::groups {
 namespace {
 
@@ -13,15 +15,6 @@ std::string_view kind_of(const nlohmann::json& value) {
   if (value.is_number_integer() || value.is_number_unsigned()) return "integer";
   if (value.is_number_float()) return "number";
   return value.type_name();
-}
-
-// A JSON integer that is not negative. Parsed text gives unsigned numbers,
-// built values signed ones; both count.
-std::optional<std::uint64_t> whole_number(const nlohmann::json& value) {
-  if (value.is_number_unsigned()) return value.get<std::uint64_t>();
-  if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
-    return static_cast<std::uint64_t>(value.get<std::int64_t>());
-  return std::nullopt;
 }
 
 }  // namespace
@@ -57,10 +50,7 @@ bridge::CommandError CommandArguments::out_of_range(std::string_view key, std::s
 }
 
 const nlohmann::json* CommandArguments::optional(std::string_view key) const {
-  if (object_ == nullptr) return nullptr;
-  auto it = object_->find(key);
-  if (it == object_->end() || it->is_null()) return nullptr;
-  return &*it;
+  return object_ == nullptr ? nullptr : member(*object_, key);
 }
 
 std::expected<const nlohmann::json*, bridge::CommandError> CommandArguments::required(std::string_view key) const {

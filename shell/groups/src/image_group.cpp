@@ -53,8 +53,7 @@ bridge::CommandOutcome ImageGroup::describe_image(const bridge::CommandCall& cal
   if (!arguments) return arguments.error();
   auto rid = arguments->u32("rid");
   if (!rid) return rid.error();
-  auto table = tables_->find(call.caller.webview_label);
-  auto resource = table ? table->find(*rid) : nullptr;
+  auto resource = tables_->find_as<Resource>(call.caller.webview_label, *rid);
   if (!resource) return arguments->error(fmt::format("resource id {} not found", *rid));
   auto image = std::dynamic_pointer_cast<ImageResource>(resource);
   if (!image) return arguments->error(fmt::format("resource id {} is not an image", *rid));

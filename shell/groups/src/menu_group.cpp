@@ -162,8 +162,7 @@ std::expected<std::shared_ptr<MenuEntry>, bridge::CommandError> entry_argument(c
                                                                                std::string_view key) {
   auto rid = arguments.u32(key);
   if (!rid) return std::unexpected(rid.error());
-  auto table = tables.find(call.caller.webview_label);
-  auto entry = table ? table->find_as<MenuEntry>(*rid) : nullptr;
+  auto entry = tables.find_as<MenuEntry>(call.caller.webview_label, *rid);
   if (!entry) return std::unexpected(arguments.error(fmt::format("resource id {} is not a menu or menu item", *rid)));
   return entry;
 }
@@ -345,8 +344,7 @@ bridge::CommandOutcome MenuGroup::item_state(const bridge::CommandCall& call) {
     if (json_argument(call, "icon") != nullptr) {
       auto rid = arguments->u32("icon");
       if (!rid) return rid.error();
-      auto table = parts_.resources.find(call.caller.webview_label);
-      auto image = table ? table->find_as<ImageResource>(*rid) : nullptr;
+      auto image = parts_.resources.find_as<ImageResource>(call.caller.webview_label, *rid);
       if (!image) return arguments->error(fmt::format("resource id {} is not an image", *rid));
       *icon = image->image();
     }

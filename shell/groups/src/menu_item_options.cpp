@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "json_argument.hpp"
 #include "velmora/shell/groups/image_resource.hpp"
 #include "velmora/shell/groups/menu_accelerator.hpp"
 
@@ -13,46 +14,36 @@ namespace {
 
 using Unexpected = std::unexpected<std::string>;
 
-const nlohmann::json* option(const nlohmann::json& options, std::string_view key) {
-  if (!options.is_object()) return nullptr;
-  auto it = options.find(key);
-  if (it == options.end() || it->is_null()) return nullptr;
-  return &*it;
-}
-
 Unexpected wrong(std::string_view key, std::string_view expected) {
   return Unexpected(fmt::format("option \"{}\" must be {}", key, expected));
 }
 
 std::expected<std::optional<std::string>, std::string> string_option(const nlohmann::json& options,
                                                                      std::string_view key) {
-  const auto* value = option(options, key);
+  const auto* value = member(options, key);
   if (value == nullptr) return std::optional<std::string>{};
   if (!value->is_string()) return wrong(key, "a string");
   return value->get<std::string>();
 }
 
 std::expected<std::optional<bool>, std::string> bool_option(const nlohmann::json& options, std::string_view key) {
-  const auto* value = option(options, key);
+  const auto* value = member(options, key);
   if (value == nullptr) return std::optional<bool>{};
   if (!value->is_boolean()) return wrong(key, "true or false");
   return value->get<bool>();
 }
 
 std::optional<ResourceId> resource_id_of(const nlohmann::json& value) {
-  if (value.is_number_unsigned() && value.get<std::uint64_t>() <= std::numeric_limits<ResourceId>::max())
-    return static_cast<ResourceId>(value.get<std::uint64_t>());
-  if (value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
-      value.get<std::int64_t>() <= std::numeric_limits<ResourceId>::max())
-    return static_cast<ResourceId>(value.get<std::int64_t>());
-  return std::nullopt;
+  const auto number = whole_number(value);
+  if (!number || *number > std::numeric_limits<ResourceId>::max()) return std::nullopt;
+  return static_cast<ResourceId>(*number);
 }
 
 std::expected<std::shared_ptr<MenuEntry>, std::string> entry_of_id(const nlohmann::json& value,
                                                                     const ResourceTable* table) {
   const auto rid = resource_id_of(value);
   if (!rid) return Unexpected(fmt::format("a menu item must be a resource id or an option object, found {}", value.dump()));
-  auto entry = table ? table->find_as<MenuEntry>(*rid) : nullptr;
+  auto entry = find_resource<MenuEntry>(table, *rid);
   if (!entry) return Unexpected(fmt::format("resource id {} is not a menu or menu item", *rid));
   return entry;
 }
@@ -129,16 +120,16 @@ std::expected<std::shared_ptr<MenuEntry>, std::string> make_menu_entry(MenuEntry
   }
 
   if (kind == MenuEntry::Kind::Icon) {
-    if (const auto* icon = option(options, "icon")) {
+    if (const auto* icon = member(options, "icon")) {
       const auto rid = resource_id_of(*icon);
-      auto image = rid && build.table ? build.table->find_as<ImageResource>(*rid) : nullptr;
+      auto image = rid ? find_resource<ImageResource>(build.table, *rid) : nullptr;
       if (!image) return Unexpected(fmt::format("option \"icon\" must be the resource id of an image, found {}", icon->dump()));
       entry->icon = image->image();
     }
   }
 
   if (entry->is_container()) {
-    if (const auto* items = option(options, "items")) {
+    if (const auto* items = member(options, "items")) {
       if (!items->is_array()) return wrong("items", "an array");
       std::vector<std::shared_ptr<MenuEntry>> children;
       for (const auto& item : *items) {

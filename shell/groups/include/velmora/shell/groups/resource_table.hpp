@@ -46,6 +46,13 @@ class ResourceTable {
   std::unordered_map<ResourceId, std::shared_ptr<Resource>> resources_;
 };
 
+// Resource `id` of `table` when there is a table and it holds a T there;
+// nullptr otherwise.
+template <class T>
+std::shared_ptr<T> find_resource(const ResourceTable* table, ResourceId id) {
+  return table != nullptr ? table->find_as<T>(id) : nullptr;
+}
+
 // Every web view's table, keyed by web view label. Owned by the application
 // manager and handed to the groups by reference.
 class ResourceTables {
@@ -55,6 +62,12 @@ class ResourceTables {
 
   // The web view's table, or nullptr when it never made a resource.
   std::shared_ptr<ResourceTable> find(std::string_view webview_label) const;
+
+  // The web view's resource `id` when it exists and is a T; nullptr otherwise.
+  template <class T>
+  std::shared_ptr<T> find_as(std::string_view webview_label, ResourceId id) const {
+    return find_resource<T>(find(webview_label).get(), id);
+  }
 
   // Drops a closed web view's table with everything in it.
   void remove(std::string_view webview_label);
