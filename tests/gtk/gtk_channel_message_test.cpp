@@ -9,6 +9,7 @@
 #include <string>
 
 #include "handler_fixture.hpp"
+#include "velmora/shell/bridge/channel_message.hpp"
 #include "velmora/shell/bridge/page_json.hpp"
 #include "velmora/shell/gtk/channel_message.hpp"
 
@@ -16,6 +17,8 @@ namespace {
 
 using namespace velmora::shell::runtime;
 using namespace velmora::shell::gtk;
+using velmora::shell::bridge::encode_uri_component;
+using velmora::shell::bridge::page_origin;
 
 struct Unref {
   void operator()(gpointer object) const { g_object_unref(object); }

@@ -1,7 +1,5 @@
 #include "handler_fixture.hpp"
 
-#include <fmt/format.h>
-
 #include "velmora/base/must_succeed.hpp"
 #include "velmora/shell/bridge/origin_classification.hpp"
 #include "velmora/shell/groups/app_group.hpp"
@@ -53,17 +51,6 @@ runtime::IpcRequest HandlerFixture::call(std::string_view key, std::string_view 
   request.body.assign(body.begin(), body.end());
   request.webview_label = "main";
   return request;
-}
-
-std::string encode_uri_component(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || std::string_view("-_.!~*'()").find(static_cast<char>(c)) != std::string_view::npos)
-      out += static_cast<char>(c);
-    else
-      out += fmt::format("%{:02X}", c);
-  }
-  return out;
 }
 
 std::string body_text(const runtime::IpcResponse& response) { return {response.body.begin(), response.body.end()}; }

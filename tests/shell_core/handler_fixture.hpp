@@ -13,6 +13,7 @@
 
 #include "velmora/definition/access_policy.hpp"
 #include "velmora/shell/bridge/channel_data_queue.hpp"
+#include "velmora/shell/bridge/channel_message.hpp"
 #include "velmora/shell/bridge/request_handler.hpp"
 #include "velmora/shell/groups/group_store.hpp"
 
@@ -51,7 +52,7 @@ struct HandlerFixture {
 };
 
 // The percent-encoding the page's encodeURIComponent gives.
-std::string encode_uri_component(std::string_view text);
+using bridge::encode_uri_component;
 
 std::string body_text(const runtime::IpcResponse& response);
 std::optional<std::string> response_header(const runtime::IpcResponse& response, std::string_view name);

@@ -19,6 +19,7 @@
 #include "velmora/base/fatal_stop.hpp"
 #include "velmora/platform/main_thread.hpp"
 #include "velmora/platform/process_exit.hpp"
+#include "velmora/shell/bridge/channel_message.hpp"
 #include "velmora/shell/bridge/invoke_key.hpp"
 #include "velmora/shell/gtk/channel_message.hpp"
 #include "velmora/shell/gtk/menu_event_handler.hpp"
@@ -386,7 +387,8 @@ gboolean GtkRuntime::on_channel_message(WebKitUserContentManager* content, JSCVa
 
 void GtkRuntime::handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply) {
   const char* address = webkit_web_view_get_uri(record.web_view);
-  auto request = read_channel_message(message, page_origin(address != nullptr ? address : ""), record.webview_label);
+  auto request =
+      read_channel_message(message, bridge::page_origin(address != nullptr ? address : ""), record.webview_label);
   if (!request || !record.ipc_handler) return;
   std::optional<runtime::IpcResponse> answer = record.ipc_handler(
       *request, [&request] { return runtime::IpcBodyReader::result_type(std::move(request->body)); });
