@@ -41,6 +41,9 @@ struct WindowRecord {
   runtime::AssetHandler asset_handler;
   std::optional<runtime::PhysicalSize> last_size;
   std::optional<runtime::PhysicalPosition> last_position;
+  // What the window system answers for this window and its web view.
+  std::unique_ptr<GtkWindowControl> control;
+  std::unique_ptr<GtkWebViewControl> webview_control;
 };
 
 runtime::IpcResponse not_found_response() {
@@ -117,7 +120,11 @@ class GtkRuntime final : public runtime::Runtime {
   std::map<std::filesystem::path, WebKitWebContext*> web_contexts_;
   runtime::RunCallback callback_;
   std::optional<int> exit_code_;
-  GtkWindowSystem window_system_;
+  GtkWindowSystem window_system_{[this] {
+    std::vector<LiveWindow> live;
+    for (const auto& w : windows_) live.push_back({w->label, w->webview_label, *w->control, *w->webview_control});
+    return live;
+  }};
   std::unique_ptr<ThemeWatcher> theme_watcher_;
   GtkMenus menus_{MenuHosts{.find = [this](std::string_view label) -> std::optional<MenuHost> {
                               for (const auto& w : windows_)
@@ -239,12 +246,13 @@ std::expected<void, runtime::RuntimeError> GtkRuntime::create_window(runtime::Wi
   record->window = build_window(spec);
   record->web_view = build_web_view(web_context_for(spec.webview.data_directory), spec.webview, body_guard_);
   record->content = webkit_web_view_get_user_content_manager(record->web_view);
+  record->control = std::make_unique<GtkWindowControl>(record->window);
+  record->webview_control = std::make_unique<GtkWebViewControl>(record->window, record->web_view);
   // A column, so that a menu bar can sit above the web view.
   record->column = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
   gtk_box_pack_end(record->column, GTK_WIDGET(record->web_view), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(record->window), GTK_WIDGET(record->column));
   WindowRecord& added = *windows_.emplace_back(std::move(record));
-  window_system_.add(added.label, added.webview_label, added.window, added.web_view);
   connect_signals(added);
   webkit_web_view_load_uri(added.web_view, spec.webview.url.c_str());
   menus_.window_created(added.label);
@@ -420,7 +428,6 @@ void GtkRuntime::on_destroy(GtkWidget* window, gpointer data) {
     if (found == self->windows_.end()) return;
     std::unique_ptr<WindowRecord> record = std::move(*found);
     self->windows_.erase(found);
-    self->window_system_.remove(record->window);
     self->deliver_window_event(*record, runtime::WindowDestroyed{});
     if (self->windows_.empty() && !self->exit_code_) self->exit_code_ = 0;
   });

@@ -118,41 +118,27 @@ runtime::PhysicalSize GtkWebViewControl::size() const {
                        gtk_widget_get_allocated_height(GTK_WIDGET(view_)), scale);
 }
 
-void GtkWindowSystem::add(std::string label, std::string webview_label, GtkWindow* window, WebKitWebView* view) {
-  entries_.push_back(Entry{
-      .label = std::move(label),
-      .webview_label = std::move(webview_label),
-      .window = window,
-      .control = std::make_unique<GtkWindowControl>(window),
-      .webview = std::make_unique<GtkWebViewControl>(window, view),
-  });
-}
-
-void GtkWindowSystem::remove(GtkWindow* window) {
-  std::erase_if(entries_, [&](const Entry& entry) { return entry.window == window; });
-}
-
 std::vector<std::string> GtkWindowSystem::window_labels() const {
   std::vector<std::string> labels;
-  for (const auto& entry : entries_) labels.push_back(entry.label);
+  for (const auto& live : live_()) labels.push_back(live.label);
   return labels;
 }
 
 std::vector<runtime::WebViewInfo> GtkWindowSystem::webviews() const {
   std::vector<runtime::WebViewInfo> webviews;
-  for (const auto& entry : entries_) webviews.push_back({entry.webview_label, entry.label});
+  for (const auto& live : live_()) webviews.push_back({live.webview_label, live.label});
   return webviews;
 }
 
 runtime::WindowControl* GtkWindowSystem::window(std::string_view label) {
-  for (auto& entry : entries_)
-    if (entry.label == label) return entry.control.get();
+  for (const auto& live : live_())
+    if (live.label == label) return &live.window;
   return nullptr;
 }
 
 runtime::WebViewControl* GtkWindowSystem::webview(std::string_view label) {
-  for (auto& entry : entries_)
-    if (entry.webview_label == label) return entry.webview.get();
+  for (const auto& live : live_())
+    if (live.webview_label == label) return &live.webview;
   return nullptr;
 }
 

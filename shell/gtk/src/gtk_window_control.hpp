@@ -1,10 +1,12 @@
 #pragma once
 // The runtime's window queries on GTK 3: one control per window and web
-// view, and the registry that finds them by label.
+// view, and the window system that finds them by label in the runtime's
+// one list of live windows.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,10 +46,19 @@ class GtkWebViewControl final : public runtime::WebViewControl {
   WebKitWebView* view_;
 };
 
+// A live window as the window system sees it; the runtime owns all of it.
+struct LiveWindow {
+  const std::string& label;
+  const std::string& webview_label;
+  GtkWindowControl& window;
+  GtkWebViewControl& webview;
+};
+
 class GtkWindowSystem final : public runtime::WindowSystem {
  public:
-  void add(std::string label, std::string webview_label, GtkWindow* window, WebKitWebView* view);
-  void remove(GtkWindow* window);
+  // The runtime's live windows, in creation order, each time it is asked.
+  using LiveWindows = std::function<std::vector<LiveWindow>()>;
+  explicit GtkWindowSystem(LiveWindows live) : live_(std::move(live)) {}
 
   std::vector<std::string> window_labels() const override;
   std::vector<runtime::WebViewInfo> webviews() const override;
@@ -58,14 +69,7 @@ class GtkWindowSystem final : public runtime::WindowSystem {
   std::optional<runtime::PhysicalPosition> cursor_position() const override;
 
  private:
-  struct Entry {
-    std::string label;
-    std::string webview_label;
-    GtkWindow* window;
-    std::unique_ptr<GtkWindowControl> control;
-    std::unique_ptr<GtkWebViewControl> webview;
-  };
-  std::vector<Entry> entries_;
+  LiveWindows live_;
 };
 
 }  // namespace velmora::shell::gtk
