@@ -1,7 +1,13 @@
-# Adds every direct subfolder of the calling folder that has a CMakeLists.txt.
+# Adds every direct subfolder of the calling folder that has a CMakeLists.txt,
+# but those named after EXCEPT (added by the caller itself).
 function(add_listed_subdirectories)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "EXCEPT")
   file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
   foreach(child IN LISTS children)
+    get_filename_component(name ${child} NAME)
+    if(name IN_LIST arg_EXCEPT)
+      continue()
+    endif()
     if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
       add_subdirectory(${child})
     endif()
