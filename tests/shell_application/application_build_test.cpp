@@ -1,12 +1,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "velmora/definition/app_context.hpp"
 #include "velmora/shell/application/build_application.hpp"
 #include "velmora/shell/application/window_creation.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
 #include "velmora/test_support/fake_runtime/fake_runtime.hpp"
 
 namespace velmora::shell::application {
@@ -75,6 +82,34 @@ TEST(BuildApplication, ACallThroughTheCreatedWebViewIsAnswered) {
   EXPECT_EQ(answer->status, 200);
   // The package's version, from the application group.
   EXPECT_EQ(std::string(answer->body.begin(), answer->body.end()), "\"1.0.0\"");
+}
+
+TEST(BuildApplication, TheGroupsServeExactlyTheGrantsBesidesTheDocumentedUnservedOnes) {
+  auto& built = build_on_fake_runtime();
+  ASSERT_TRUE(built.application);
+  ApplicationManager& manager = *built.application->manager;
+  std::set<std::string> served;
+  for (const auto& name : manager.groups.names()) {
+    // The shell's own channel group lies outside the grants.
+    if (name == protocol::channel_group_name) continue;
+    for (const auto& command : manager.groups.find(name)->served_commands())
+      served.insert(fmt::format("plugin:{}|{}", name, command));
+  }
+  // Granted, and answered "not found", as docs/host-operations.md says; so is
+  // every tray key, as the shell has no tray group.
+  const std::set<std::string> unserved = {"plugin:app|register_listener", "plugin:app|remove_listener",
+                                          "plugin:webview|internal_toggle_devtools", "plugin:window|activity_name",
+                                          "plugin:window|scene_identifier"};
+  std::set<std::string> granted;
+  for (const auto& [key, grants] : manager.access_policy.allowedGrants)
+    if (!key.starts_with("plugin:tray|")) granted.insert(key);
+
+  std::set<std::string> expected = served;
+  expected.insert(unserved.begin(), unserved.end());
+  EXPECT_EQ(expected, granted);
+  std::set<std::string> both;
+  std::ranges::set_intersection(served, unserved, std::inserter(both, both.end()));
+  EXPECT_TRUE(both.empty());
 }
 
 }  // namespace

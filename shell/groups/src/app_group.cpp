@@ -9,17 +9,26 @@ AppGroup::AppGroup(AppIdentity identity)
     : HostOperationGroup("app", [](const ApplicationHandle&) -> std::expected<void, std::string> { return {}; }),
       identity_(std::move(identity)) {}
 
-bridge::CommandOutcome AppGroup::handle_command(const bridge::CommandCall& call) {
+std::span<const GroupCommand<AppGroup>> AppGroup::commands() {
   using nlohmann::json;
-  if (call.command == "version") return bridge::Payload{json(identity_.version)};
-  if (call.command == "name") return bridge::Payload{json(identity_.name)};
-  if (call.command == "shell_version") return bridge::Payload{json(std::string(casement_version()))};
-  if (call.command == "identifier") return bridge::Payload{json(identity_.identifier)};
-  // This build is never packaged into an installer bundle.
-  if (call.command == "bundle_type") return bridge::Payload{json(nullptr)};
-  // The shell can open more windows than the one this application defines.
-  if (call.command == "supports_multiple_windows") return bridge::Payload{json(true)};
-  return bridge::NoSuchCommand{};
+  using Call = const bridge::CommandCall&;
+  static constexpr GroupCommand<AppGroup> table[] = {
+      {"version",
+       [](AppGroup& g, Call) -> bridge::CommandOutcome { return bridge::Payload{json(g.identity_.version)}; }},
+      {"name", [](AppGroup& g, Call) -> bridge::CommandOutcome { return bridge::Payload{json(g.identity_.name)}; }},
+      {"shell_version",
+       [](AppGroup&, Call) -> bridge::CommandOutcome {
+         return bridge::Payload{json(std::string(casement_version()))};
+       }},
+      {"identifier",
+       [](AppGroup& g, Call) -> bridge::CommandOutcome { return bridge::Payload{json(g.identity_.identifier)}; }},
+      // This build is never packaged into an installer bundle.
+      {"bundle_type", [](AppGroup&, Call) -> bridge::CommandOutcome { return bridge::Payload{json(nullptr)}; }},
+      // The shell can open more windows than the one this application defines.
+      {"supports_multiple_windows",
+       [](AppGroup&, Call) -> bridge::CommandOutcome { return bridge::Payload{json(true)}; }},
+  };
+  return table;
 }
 
 }  // namespace velmora::shell::groups

@@ -34,14 +34,19 @@ bridge::CommandOutcome reply_of(bridge::ChannelData data) {
 ChannelGroup::ChannelGroup(bridge::ChannelDataQueue& queue)
     : HostOperationGroup(std::string(protocol::channel_group_name)), queue_(&queue) {}
 
-bridge::CommandOutcome ChannelGroup::handle_command(const bridge::CommandCall& call) {
-  if (call.command != "fetch") return bridge::NoSuchCommand{};
-  const auto header = call.header(protocol::channel_id_header);
-  const auto id = header ? parse_channel_data_id(*header) : std::nullopt;
-  if (!id) return bridge::CommandError{"missing channel id header"};
-  auto data = queue_->take(*id);
-  if (!data) return bridge::CommandError{"data not found"};
-  return reply_of(std::move(*data));
+std::span<const GroupCommand<ChannelGroup>> ChannelGroup::commands() {
+  static constexpr GroupCommand<ChannelGroup> table[] = {
+      {"fetch",
+       [](ChannelGroup& g, const bridge::CommandCall& call) -> bridge::CommandOutcome {
+         const auto header = call.header(protocol::channel_id_header);
+         const auto id = header ? parse_channel_data_id(*header) : std::nullopt;
+         if (!id) return bridge::CommandError{"missing channel id header"};
+         auto data = g.queue_->take(*id);
+         if (!data) return bridge::CommandError{"data not found"};
+         return reply_of(std::move(*data));
+       }},
+  };
+  return table;
 }
 
 }  // namespace velmora::shell::groups

@@ -47,12 +47,15 @@ EventGroup::EventGroup(ListenerTable& listeners) : HostOperationGroup("event"), 
 
 std::optional<PageScript> EventGroup::page_script() const { return PageScript{event_page_script()}; }
 
-bridge::CommandOutcome EventGroup::handle_command(const bridge::CommandCall& call) {
-  if (call.command == "listen") return listen(call);
-  if (call.command == "unlisten") return unlisten(call);
-  if (call.command == "emit") return emit(call, false);
-  if (call.command == "emit_to") return emit(call, true);
-  return bridge::NoSuchCommand{};
+std::span<const GroupCommand<EventGroup>> EventGroup::commands() {
+  using Call = const bridge::CommandCall&;
+  static constexpr GroupCommand<EventGroup> table[] = {
+      {"listen", [](EventGroup& g, Call call) { return g.listen(call); }},
+      {"unlisten", [](EventGroup& g, Call call) { return g.unlisten(call); }},
+      {"emit", [](EventGroup& g, Call call) { return g.emit(call, false); }},
+      {"emit_to", [](EventGroup& g, Call call) { return g.emit(call, true); }},
+  };
+  return table;
 }
 
 bridge::CommandOutcome EventGroup::listen(const bridge::CommandCall& call) {

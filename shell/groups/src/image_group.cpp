@@ -12,18 +12,26 @@ namespace velmora::shell::groups {
 
 ImageGroup::ImageGroup(ResourceTables& tables) : HostOperationGroup("image"), tables_(&tables) {}
 
-bridge::CommandOutcome ImageGroup::handle_command(const bridge::CommandCall& call) {
-  if (call.command == "new") return make_image(call);
-  if (call.command == "rgba" || call.command == "size") return describe_image(call);
-  if (call.command == "from_bytes")
-    return bridge::CommandError{
-        "image.from_bytes: decoding images from encoded bytes needs image-format support, "
-        "which this build does not have"};
-  if (call.command == "from_path")
-    return bridge::CommandError{
-        "image.from_path: loading images from files needs image-format support, "
-        "which this build does not have"};
-  return bridge::NoSuchCommand{};
+std::span<const GroupCommand<ImageGroup>> ImageGroup::commands() {
+  using Call = const bridge::CommandCall&;
+  static constexpr GroupCommand<ImageGroup> table[] = {
+      {"new", [](ImageGroup& g, Call call) { return g.make_image(call); }},
+      {"rgba", [](ImageGroup& g, Call call) { return g.describe_image(call); }},
+      {"size", [](ImageGroup& g, Call call) { return g.describe_image(call); }},
+      {"from_bytes",
+       [](ImageGroup&, Call) -> bridge::CommandOutcome {
+         return bridge::CommandError{
+             "image.from_bytes: decoding images from encoded bytes needs image-format support, "
+             "which this build does not have"};
+       }},
+      {"from_path",
+       [](ImageGroup&, Call) -> bridge::CommandOutcome {
+         return bridge::CommandError{
+             "image.from_path: loading images from files needs image-format support, "
+             "which this build does not have"};
+       }},
+  };
+  return table;
 }
 
 bridge::CommandOutcome ImageGroup::make_image(const bridge::CommandCall& call) {

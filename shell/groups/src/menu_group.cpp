@@ -74,26 +74,40 @@ MenuGroup::MenuGroup(MenuGroupParts parts)
                          }),
       parts_(std::move(parts)) {}
 
-bridge::CommandOutcome MenuGroup::handle_command(const bridge::CommandCall& call) {
-  const std::string_view command = call.command;
-  if (command == "new") return make(call);
-  if (command == "create_default") return make_default(call);
-  if (command == "append" || command == "prepend" || command == "insert" || command == "remove" ||
-      command == "remove_at")
-    return change_items(call);
-  if (command == "items") return list_items(call);
-  if (command == "get") return get(call);
-  if (command == "popup") return popup(call);
-  if (command == "set_as_app_menu") return set_as_menu(call, true);
-  if (command == "set_as_window_menu") return set_as_menu(call, false);
+std::span<const GroupCommand<MenuGroup>> MenuGroup::commands() {
+  using Call = const bridge::CommandCall&;
+  constexpr auto change_items = [](MenuGroup& g, Call call) { return g.change_items(call); };
+  constexpr auto item_state = [](MenuGroup& g, Call call) { return g.item_state(call); };
   // These place a menu in another desktop system's global menu; here there
   // is nothing to do.
-  if (command == "set_as_windows_menu_for_nsapp" || command == "set_as_help_menu_for_nsapp")
+  constexpr auto nothing_to_do = [](MenuGroup&, Call) -> bridge::CommandOutcome {
     return bridge::Payload{nlohmann::json(nullptr)};
-  if (command == "text" || command == "set_text" || command == "is_enabled" || command == "set_enabled" ||
-      command == "set_accelerator" || command == "is_checked" || command == "set_checked" || command == "set_icon")
-    return item_state(call);
-  return bridge::NoSuchCommand{};
+  };
+  static constexpr GroupCommand<MenuGroup> table[] = {
+      {"new", [](MenuGroup& g, Call call) { return g.make(call); }},
+      {"create_default", [](MenuGroup& g, Call call) { return g.make_default(call); }},
+      {"append", change_items},
+      {"prepend", change_items},
+      {"insert", change_items},
+      {"remove", change_items},
+      {"remove_at", change_items},
+      {"items", [](MenuGroup& g, Call call) { return g.list_items(call); }},
+      {"get", [](MenuGroup& g, Call call) { return g.get(call); }},
+      {"popup", [](MenuGroup& g, Call call) { return g.popup(call); }},
+      {"set_as_app_menu", [](MenuGroup& g, Call call) { return g.set_as_menu(call, true); }},
+      {"set_as_window_menu", [](MenuGroup& g, Call call) { return g.set_as_menu(call, false); }},
+      {"set_as_windows_menu_for_nsapp", nothing_to_do},
+      {"set_as_help_menu_for_nsapp", nothing_to_do},
+      {"text", item_state},
+      {"set_text", item_state},
+      {"is_enabled", item_state},
+      {"set_enabled", item_state},
+      {"set_accelerator", item_state},
+      {"is_checked", item_state},
+      {"set_checked", item_state},
+      {"set_icon", item_state},
+  };
+  return table;
 }
 
 nlohmann::json MenuGroup::keep(const bridge::CommandCall& call, std::vector<std::shared_ptr<MenuEntry>> made,

@@ -121,13 +121,24 @@ std::optional<PageScript> PathGroup::page_script() const {
   return PageScript{.text = path_page_script(running_os_name()), .main_frame_only = true};
 }
 
-bridge::CommandOutcome PathGroup::handle_command(const bridge::CommandCall& call) {
-  const std::string_view command = call.command;
-  if (command == "resolve_directory") return resolve_directory(call);
-  const bool served = command == "resolve" || command == "normalize" || command == "join" || command == "dirname" ||
-                      command == "extname" || command == "basename" || command == "is_absolute";
-  if (!served) return bridge::NoSuchCommand{};
+std::span<const GroupCommand<PathGroup>> PathGroup::commands() {
+  using Call = const bridge::CommandCall&;
+  constexpr auto resolve_path = [](PathGroup& g, Call call) { return g.resolve_path(call); };
+  static constexpr GroupCommand<PathGroup> table[] = {
+      {"resolve_directory", [](PathGroup& g, Call call) { return g.resolve_directory(call); }},
+      {"resolve", resolve_path},
+      {"normalize", resolve_path},
+      {"join", resolve_path},
+      {"dirname", resolve_path},
+      {"extname", resolve_path},
+      {"basename", resolve_path},
+      {"is_absolute", resolve_path},
+  };
+  return table;
+}
 
+bridge::CommandOutcome PathGroup::resolve_path(const bridge::CommandCall& call) const {
+  const std::string_view command = call.command;
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
   if (command == "resolve" || command == "join") {

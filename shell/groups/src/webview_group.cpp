@@ -9,10 +9,18 @@ namespace velmora::shell::groups {
 
 WebViewGroup::WebViewGroup(runtime::WindowSystem& windows) : HostOperationGroup("webview"), windows_(&windows) {}
 
-bridge::CommandOutcome WebViewGroup::handle_command(const bridge::CommandCall& call) {
+std::span<const GroupCommand<WebViewGroup>> WebViewGroup::commands() {
+  constexpr auto describe = [](WebViewGroup& g, const bridge::CommandCall& call) { return g.describe(call); };
+  static constexpr GroupCommand<WebViewGroup> table[] = {
+      {"get_all_webviews", describe},
+      {"webview_position", describe},
+      {"webview_size", describe},
+  };
+  return table;
+}
+
+bridge::CommandOutcome WebViewGroup::describe(const bridge::CommandCall& call) {
   const std::string_view command = call.command;
-  if (command != "get_all_webviews" && command != "webview_position" && command != "webview_size")
-    return bridge::NoSuchCommand{};
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
 

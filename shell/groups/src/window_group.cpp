@@ -52,12 +52,59 @@ bool holds(const runtime::PhysicalRect& rect, double x, double y) {
   return x >= left && y >= top && x < left + rect.size.width && y < top + rect.size.height;
 }
 
+// The commands about the screen rather than one window.
+using ScreenQuery = bridge::CommandOutcome (*)(runtime::WindowSystem& windows, const CommandArguments& arguments);
+
+constexpr std::array<std::pair<std::string_view, ScreenQuery>, 5> screen_queries{{
+    {"get_all_windows",
+     [](runtime::WindowSystem& windows, const CommandArguments&) -> bridge::CommandOutcome {
+       return bridge::Payload{json(windows.window_labels())};
+     }},
+    {"primary_monitor",
+     [](runtime::WindowSystem& windows, const CommandArguments&) -> bridge::CommandOutcome {
+       return bridge::Payload{optional_monitor_json(windows.primary_monitor())};
+     }},
+    {"available_monitors",
+     [](runtime::WindowSystem& windows, const CommandArguments&) -> bridge::CommandOutcome {
+       json monitors = json::array();
+       for (const auto& monitor : windows.monitors()) monitors.push_back(monitor_json(monitor));
+       return bridge::Payload{std::move(monitors)};
+     }},
+    {"cursor_position",
+     [](runtime::WindowSystem& windows, const CommandArguments& arguments) -> bridge::CommandOutcome {
+       const auto position = windows.cursor_position();
+       if (!position) return arguments.error("the pointer is on no screen of this display");
+       return bridge::Payload{position_json(*position)};
+     }},
+    {"monitor_from_point",
+     [](runtime::WindowSystem& windows, const CommandArguments& arguments) -> bridge::CommandOutcome {
+       auto x = arguments.number("x");
+       if (!x) return x.error();
+       auto y = arguments.number("y");
+       if (!y) return y.error();
+       for (const auto& monitor : windows.monitors())
+         if (holds(monitor.bounds, *x, *y)) return bridge::Payload{monitor_json(monitor)};
+       return bridge::Payload{json(nullptr)};
+     }},
+}};
+
+constexpr std::string_view toggle_maximize_command = "internal_toggle_maximize";
+
 }  // namespace
 
 WindowGroup::WindowGroup(runtime::WindowSystem& windows) : HostOperationGroup("window"), windows_(&windows) {}
 
 std::optional<PageScript> WindowGroup::page_script() const {
   return PageScript{.text = drag_region_script(), .main_frame_only = true};
+}
+
+std::vector<std::string> WindowGroup::served_commands() const {
+  std::vector<std::string> names;
+  for (const auto& [name, query] : window_queries()) names.emplace_back(name);
+  for (const auto& [name, state] : state_queries) names.emplace_back(name);
+  for (const auto& [name, query] : screen_queries) names.emplace_back(name);
+  names.emplace_back(toggle_maximize_command);
+  return names;
 }
 
 bridge::CommandOutcome WindowGroup::handle_command(const bridge::CommandCall& call) {
@@ -68,36 +115,15 @@ bridge::CommandOutcome WindowGroup::handle_command(const bridge::CommandCall& ca
   bool runtime::WindowStates::*state = nullptr;
   for (const auto& [name, field] : state_queries)
     if (name == command) state = field;
-  const bool of_window = query != nullptr || state != nullptr || command == "internal_toggle_maximize";
-  const bool of_screen = command == "get_all_windows" || command == "primary_monitor" ||
-                         command == "available_monitors" || command == "monitor_from_point" ||
-                         command == "cursor_position";
-  if (!of_window && !of_screen) return bridge::NoSuchCommand{};
+  ScreenQuery screen = nullptr;
+  for (const auto& [name, answer] : screen_queries)
+    if (name == command) screen = answer;
+  const bool of_window = query != nullptr || state != nullptr || command == toggle_maximize_command;
+  if (!of_window && screen == nullptr) return bridge::NoSuchCommand{};
 
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
-
-  if (of_screen) {
-    if (command == "get_all_windows") return bridge::Payload{json(windows_->window_labels())};
-    if (command == "primary_monitor") return bridge::Payload{optional_monitor_json(windows_->primary_monitor())};
-    if (command == "available_monitors") {
-      json monitors = json::array();
-      for (const auto& monitor : windows_->monitors()) monitors.push_back(monitor_json(monitor));
-      return bridge::Payload{std::move(monitors)};
-    }
-    if (command == "cursor_position") {
-      const auto position = windows_->cursor_position();
-      if (!position) return arguments->error("the pointer is on no screen of this display");
-      return bridge::Payload{position_json(*position)};
-    }
-    auto x = arguments->number("x");
-    if (!x) return x.error();
-    auto y = arguments->number("y");
-    if (!y) return y.error();
-    for (const auto& monitor : windows_->monitors())
-      if (holds(monitor.bounds, *x, *y)) return bridge::Payload{monitor_json(monitor)};
-    return bridge::Payload{json(nullptr)};
-  }
+  if (screen != nullptr) return screen(*windows_, *arguments);
 
   auto label = arguments->optional_string("label");
   if (!label) return label.error();

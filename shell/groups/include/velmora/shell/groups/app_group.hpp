@@ -17,9 +17,13 @@ struct AppIdentity {
 class AppGroup final : public HostOperationGroup {
  public:
   explicit AppGroup(AppIdentity identity);
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
+    return dispatch_command(*this, commands(), call);
+  }
+  std::vector<std::string> served_commands() const override { return command_names(commands()); }
 
  private:
+  static std::span<const GroupCommand<AppGroup>> commands();
   AppIdentity identity_;
 };
 

@@ -11,10 +11,14 @@ namespace velmora::shell::groups {
 class EventGroup final : public HostOperationGroup {
  public:
   explicit EventGroup(ListenerTable& listeners);
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
+    return dispatch_command(*this, commands(), call);
+  }
+  std::vector<std::string> served_commands() const override { return command_names(commands()); }
   std::optional<PageScript> page_script() const override;
 
  private:
+  static std::span<const GroupCommand<EventGroup>> commands();
   bridge::CommandOutcome listen(const bridge::CommandCall& call);
   bridge::CommandOutcome unlisten(const bridge::CommandCall& call);
   bridge::CommandOutcome emit(const bridge::CommandCall& call, bool to_target);

@@ -5,7 +5,9 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +36,8 @@ class HostOperationGroup {
   const std::string& name() const { return name_; }
 
   virtual bridge::CommandOutcome handle_command(const bridge::CommandCall& call) = 0;
+  // The commands handle_command serves, for the check against the grants.
+  virtual std::vector<std::string> served_commands() const { return {}; }
   virtual std::optional<PageScript> page_script() const { return std::nullopt; }
   virtual void on_run_event(const AppRunEvent&) {}
   virtual std::vector<CustomUriScheme> custom_uri_schemes() const { return {}; }
@@ -53,5 +57,29 @@ class HostOperationGroup {
   InitialisationStep step_;
   std::optional<ApplicationHandle> application_;
 };
+
+// One entry of a group's command table: a command's name and what serves it.
+template <class Group>
+struct GroupCommand {
+  std::string_view name;
+  bridge::CommandOutcome (*serve)(Group& group, const bridge::CommandCall& call);
+};
+
+// The answer of the table's entry for the call's command; a command the
+// table lacks is not served.
+template <class Group>
+bridge::CommandOutcome dispatch_command(Group& group, std::span<const GroupCommand<Group>> table,
+                                        const bridge::CommandCall& call) {
+  for (const auto& command : table)
+    if (command.name == call.command) return command.serve(group, call);
+  return bridge::NoSuchCommand{};
+}
+
+template <class Group>
+std::vector<std::string> command_names(std::span<const GroupCommand<Group>> table) {
+  std::vector<std::string> names;
+  for (const auto& command : table) names.emplace_back(command.name);
+  return names;
+}
 
 }  // namespace velmora::shell::groups

@@ -19,9 +19,13 @@ namespace velmora::shell::groups {
 class ImageGroup final : public HostOperationGroup {
  public:
   explicit ImageGroup(ResourceTables& tables);
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
+    return dispatch_command(*this, commands(), call);
+  }
+  std::vector<std::string> served_commands() const override { return command_names(commands()); }
 
  private:
+  static std::span<const GroupCommand<ImageGroup>> commands();
   bridge::CommandOutcome make_image(const bridge::CommandCall& call);
   bridge::CommandOutcome describe_image(const bridge::CommandCall& call);
 

@@ -34,11 +34,15 @@ struct MenuGroupParts {
 class MenuGroup final : public HostOperationGroup {
  public:
   explicit MenuGroup(MenuGroupParts parts);
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
+    return dispatch_command(*this, commands(), call);
+  }
+  std::vector<std::string> served_commands() const override { return command_names(commands()); }
   // A menu event: a check item changes state, then the id goes to its channel.
   void on_run_event(const AppRunEvent& event) override;
 
  private:
+  static std::span<const GroupCommand<MenuGroup>> commands();
   bridge::CommandOutcome make(const bridge::CommandCall& call);
   bridge::CommandOutcome make_default(const bridge::CommandCall& call);
   bridge::CommandOutcome change_items(const bridge::CommandCall& call);

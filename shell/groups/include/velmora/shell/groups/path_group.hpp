@@ -30,11 +30,16 @@ class PathGroup final : public HostOperationGroup {
   // Its initialisation step files the path resolver in `store`.
   PathGroup(SharedStateStore& store, std::string app_identifier);
 
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
+    return dispatch_command(*this, commands(), call);
+  }
+  std::vector<std::string> served_commands() const override { return command_names(commands()); }
   // Tells the page the separator and the list delimiter.
   std::optional<PageScript> page_script() const override;
 
  private:
+  static std::span<const GroupCommand<PathGroup>> commands();
+  bridge::CommandOutcome resolve_path(const bridge::CommandCall& call) const;
   bridge::CommandOutcome resolve_directory(const bridge::CommandCall& call) const;
 
   SharedStateStore* store_;

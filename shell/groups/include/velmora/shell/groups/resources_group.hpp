@@ -11,9 +11,13 @@ namespace velmora::shell::groups {
 class ResourcesGroup final : public HostOperationGroup {
  public:
   explicit ResourcesGroup(ResourceTables& tables);
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
+    return dispatch_command(*this, commands(), call);
+  }
+  std::vector<std::string> served_commands() const override { return command_names(commands()); }
 
  private:
+  static std::span<const GroupCommand<ResourcesGroup>> commands();
   ResourceTables* tables_;
 };
 

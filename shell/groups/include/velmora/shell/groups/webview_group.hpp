@@ -14,9 +14,14 @@ namespace velmora::shell::groups {
 class WebViewGroup final : public HostOperationGroup {
  public:
   explicit WebViewGroup(runtime::WindowSystem& windows);
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
+    return dispatch_command(*this, commands(), call);
+  }
+  std::vector<std::string> served_commands() const override { return command_names(commands()); }
 
  private:
+  static std::span<const GroupCommand<WebViewGroup>> commands();
+  bridge::CommandOutcome describe(const bridge::CommandCall& call);
   runtime::WindowSystem* windows_;
 };
 

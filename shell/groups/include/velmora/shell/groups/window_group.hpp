@@ -28,7 +28,9 @@ namespace velmora::shell::groups {
 class WindowGroup final : public HostOperationGroup {
  public:
   explicit WindowGroup(runtime::WindowSystem& windows);
+  // Through its tables of window queries, window states and screen queries.
   bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
+  std::vector<std::string> served_commands() const override;
   // The drag-region script.
   std::optional<PageScript> page_script() const override;
 
