@@ -1,8 +1,8 @@
 #include "velmora/shell/bridge/channel_world_script.hpp"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
+#include "velmora/shell/bridge/script_template.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 #include "velmora/shell/runtime/runtime_window_spec.hpp"
 
@@ -49,9 +49,9 @@ std::string channel_world_script() {
   }});
 }})();
 )js",
-                     fmt::arg("channel", nlohmann::json(protocol::message_channel_name).dump()),
-                     fmt::arg("call", nlohmann::json(protocol::channel_call_event).dump()),
-                     fmt::arg("reply", nlohmann::json(protocol::channel_reply_event).dump()));
+                     fmt::arg("channel", js_string(protocol::message_channel_name)),
+                     fmt::arg("call", js_string(protocol::channel_call_event)),
+                     fmt::arg("reply", js_string(protocol::channel_reply_event)));
 }
 
 }  // namespace velmora::shell::bridge

@@ -1,8 +1,8 @@
 #include "velmora/shell/groups/event_page_script.hpp"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
+#include "velmora/shell/bridge/script_template.hpp"
 #include "velmora/shell/groups/listener_page_names.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
@@ -24,8 +24,8 @@ std::string event_page_script() {
     writable: false,
     configurable: false
   }});)js",
-                     nlohmann::json(listener_store_page_name).dump(),
-                     nlohmann::json(protocol::event_internals_object).dump());
+                     bridge::js_string(listener_store_page_name),
+                     bridge::js_string(protocol::event_internals_object));
 }
 
 }  // namespace velmora::shell::groups

@@ -1,15 +1,14 @@
 #include "velmora/shell/groups/group_initialization_error.hpp"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+
+#include "velmora/shell/bridge/script_template.hpp"
 
 namespace velmora::shell::groups {
 namespace {
 
 // A quoted text whose quotes and backslashes are escaped.
-std::string quoted(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+std::string quoted(const std::string& text) { return bridge::js_string(text); }
 
 }  // namespace
 

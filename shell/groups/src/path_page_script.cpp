@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "velmora/shell/bridge/json_text.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::groups {
@@ -13,7 +14,7 @@ std::string path_page_script(std::string_view os_name) {
   return fmt::format(
       "Object.defineProperty(window.{}.plugins, \"path\", "
       "{{ value: Object.freeze({}), enumerable: true }});",
-      protocol::internals_object, values.dump());
+      protocol::internals_object, bridge::json_text(values));
 }
 
 }  // namespace velmora::shell::groups
