@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "velmora/shell/gtk/channel_message.hpp"
 #include "support/fuzz_property.hpp"
+#include "velmora/shell/gtk/channel_message.hpp"
 
 namespace {
 

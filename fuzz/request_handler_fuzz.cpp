@@ -33,8 +33,8 @@ using namespace velmora::shell::runtime;
 using namespace velmora::shell::bridge;
 using namespace velmora::shell::groups;
 using velmora::WebAddress;
-using velmora::shell::testing::test_invoke_key;
 using velmora::fuzz::require;
+using velmora::shell::testing::test_invoke_key;
 
 class ServesEverything final : public HostOperationGroup {
  public:
@@ -81,9 +81,8 @@ IpcRequest read_request(std::string_view text) {
 
 bool same_name(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(x) == lower(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 IpcRequest with_the_key(IpcRequest request) {
@@ -96,7 +95,9 @@ IpcRequest with_the_key(IpcRequest request) {
 std::string body_of(const IpcResponse& response) { return {response.body.begin(), response.body.end()}; }
 
 bool same_answer(const IpcResponse& a, const IpcResponse& b) {
-  const auto same_header = [](const IpcHeader& x, const IpcHeader& y) { return x.name == y.name && x.value == y.value; };
+  const auto same_header = [](const IpcHeader& x, const IpcHeader& y) {
+    return x.name == y.name && x.value == y.value;
+  };
   return a.status == b.status && a.content_type == b.content_type && a.body == b.body &&
          std::equal(a.headers.begin(), a.headers.end(), b.headers.begin(), b.headers.end(), same_header);
 }
@@ -112,13 +113,9 @@ void check_shape(const IpcRequest& request, const IpcResponse& response) {
     case 405:
       require(request.method != "POST" && request.method != "OPTIONS" && plain && !status, "405 is for other methods");
       return;
-    case 500:
-      require(request.method == "POST" && plain && !status, "a malformed call gets plain text");
-      return;
-    case 200:
-      break;
-    default:
-      require(false, "the status is 200, 204, 405 or 500");
+    case 500: require(request.method == "POST" && plain && !status, "a malformed call gets plain text"); return;
+    case 200: break;
+    default: require(false, "the status is 200, 204, 405 or 500");
   }
   require(request.method == "POST" && (status == "ok" || status == "error"), "a reply carries its status");
   if (response.content_type == "application/octet-stream") {

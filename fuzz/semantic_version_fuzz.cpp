@@ -1,8 +1,8 @@
 // Semantic-version parser: accepted text is given back exactly, and that
 // text parses to an equal version.
 
-#include "velmora/base/semantic_version.hpp"
 #include "support/fuzz_property.hpp"
+#include "velmora/base/semantic_version.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using velmora::SemanticVersion;

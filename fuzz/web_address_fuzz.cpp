@@ -3,8 +3,8 @@
 // text parses to that origin again.
 // Input: the address, then optionally a newline and the base address.
 
-#include "velmora/base/web_address.hpp"
 #include "support/fuzz_property.hpp"
+#include "velmora/base/web_address.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "velmora/base/wildcard_pattern.hpp"
 #include "support/fuzz_property.hpp"
+#include "velmora/base/wildcard_pattern.hpp"
 
 namespace {
 
@@ -43,8 +43,8 @@ std::vector<char32_t> characters_of(std::string_view text) {
   while (at < text.size()) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
     const auto rule = lead_rule(byte(0));
-    bool well_formed = rule && at + rule->length <= text.size() && byte(1) >= rule->second_low &&
-                       byte(1) <= rule->second_high;
+    bool well_formed =
+        rule && at + rule->length <= text.size() && byte(1) >= rule->second_low && byte(1) <= rule->second_high;
     for (std::size_t i = 2; well_formed && i < rule->length; ++i) well_formed = byte(i) >= 0x80 && byte(i) <= 0xBF;
     if (byte(0) < 0x80) {
       out.push_back(byte(0));

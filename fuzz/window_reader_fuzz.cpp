@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/fuzz_property.hpp"
 #include "velmora/definition/window_label.hpp"
 #include "velmora/definition/window_options.hpp"
 #include "velmora/definition/window_reader.hpp"
-#include "support/fuzz_property.hpp"
 
 namespace {
 

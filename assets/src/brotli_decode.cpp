@@ -21,20 +21,17 @@ std::optional<std::vector<std::uint8_t>> brotli_decode(std::span<const std::uint
   for (;;) {
     std::uint8_t* next_out = output.data() + produced;
     std::size_t available_out = output.size() - produced;
-    const BrotliDecoderResult result = BrotliDecoderDecompressStream(
-        decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
+    const BrotliDecoderResult result =
+        BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
     produced = output.size() - available_out;
     switch (result) {
       case BROTLI_DECODER_RESULT_SUCCESS:
         if (available_in != 0) return std::nullopt;
         output.resize(produced);
         return output;
-      case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
-        output.resize(output.size() * 2);
-        break;
+      case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT: output.resize(output.size() * 2); break;
       case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:  // every byte given: cut short
-      case BROTLI_DECODER_RESULT_ERROR:
-        return std::nullopt;
+      case BROTLI_DECODER_RESULT_ERROR: return std::nullopt;
     }
   }
 }

@@ -20,8 +20,7 @@ std::optional<std::vector<std::uint8_t>> FrontEndAssetSet::lookup(std::string_vi
   return brotli_decode(*stored);
 }
 
-std::vector<std::pair<std::string_view, std::span<const std::uint8_t>>> FrontEndAssetSet::list()
-    const {
+std::vector<std::pair<std::string_view, std::span<const std::uint8_t>>> FrontEndAssetSet::list() const {
   std::vector<std::pair<std::string_view, std::span<const std::uint8_t>>> items;
   items.reserve(files.entries.size());
   for (const FileTable::Entry& entry : files.entries) items.emplace_back(entry.key, entry.value);

@@ -45,8 +45,8 @@ std::uint32_t displaced_index(const KeyHash& hash, Displacement displacement) {
   return hash.f1 * displacement.first + hash.f2 + displacement.second;
 }
 
-std::size_t entry_index(std::string_view key, std::uint64_t seed,
-                        std::span<const Displacement> displacements, std::size_t entry_count) {
+std::size_t entry_index(std::string_view key, std::uint64_t seed, std::span<const Displacement> displacements,
+                        std::size_t entry_count) {
   const KeyHash hash = hash_key(key, seed);
   const Displacement displacement = displacements[hash.bucket % displacements.size()];
   return displaced_index(hash, displacement) % entry_count;

@@ -84,9 +84,7 @@ std::size_t to_size(std::align_val_t alignment) { return static_cast<std::size_t
 
 void* operator new(std::size_t size) { return allocate_or_stop(size, plain); }
 void* operator new[](std::size_t size) { return allocate_or_stop(size, plain); }
-void* operator new(std::size_t size, std::align_val_t alignment) {
-  return allocate_or_stop(size, to_size(alignment));
-}
+void* operator new(std::size_t size, std::align_val_t alignment) { return allocate_or_stop(size, to_size(alignment)); }
 void* operator new[](std::size_t size, std::align_val_t alignment) {
   return allocate_or_stop(size, to_size(alignment));
 }

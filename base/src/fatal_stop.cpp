@@ -39,8 +39,8 @@ void write_to_standard_error(std::string_view text) {
 }  // namespace
 
 void fatal_stop_at(std::string message, std::string_view file, unsigned line, unsigned column) {
-  write_to_standard_error(fmt::format("thread '{}' stopped at {}:{}:{}:\n{}\n", current_thread_name(), file,
-                                      line, column, message));
+  write_to_standard_error(
+      fmt::format("thread '{}' stopped at {}:{}:{}:\n{}\n", current_thread_name(), file, line, column, message));
   throw FatalStop{std::move(message), std::string(file), line, column};
 }
 

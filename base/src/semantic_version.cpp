@@ -9,9 +9,7 @@ namespace {
 
 using Result = std::expected<SemanticVersion, SemverError>;
 
-std::unexpected<SemverError> fail(std::string message) {
-  return std::unexpected(SemverError{std::move(message)});
-}
+std::unexpected<SemverError> fail(std::string message) { return std::unexpected(SemverError{std::move(message)}); }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -29,8 +27,7 @@ std::expected<std::uint64_t, SemverError> take_number(std::string_view& rest, st
   constexpr auto max = std::numeric_limits<std::uint64_t>::max();
   for (std::size_t i = 0; i < length; ++i) {
     const auto digit = static_cast<std::uint64_t>(rest[i] - '0');
-    if (value > (max - digit) / 10)
-      return fail(fmt::format("the {} version does not fit in 64 bits", what));
+    if (value > (max - digit) / 10) return fail(fmt::format("the {} version does not fit in 64 bits", what));
     value = value * 10 + digit;
   }
   rest.remove_prefix(length);
@@ -48,8 +45,7 @@ std::expected<void, SemverError> check_identifiers(std::string_view part, std::s
     if (identifier.empty()) return fail(fmt::format("empty identifier in the {}", what));
     bool numeric = true;
     for (const char c : identifier) {
-      if (!is_identifier_character(c))
-        return fail(fmt::format("invalid character {:?} in the {}", c, what));
+      if (!is_identifier_character(c)) return fail(fmt::format("invalid character {:?} in the {}", c, what));
       numeric = numeric && is_digit(c);
     }
     if (numeric_without_leading_zero && numeric && identifier.size() > 1 && identifier[0] == '0')
@@ -69,8 +65,7 @@ Result SemanticVersion::parse(std::string_view text) {
       {&version.major, "major"}, {&version.minor, "minor"}, {&version.patch, "patch"}};
   for (const auto& [field, what] : numbers) {
     if (field != &version.major) {
-      if (rest.empty() || rest.front() != '.')
-        return fail(fmt::format("expected '.' before the {} version", what));
+      if (rest.empty() || rest.front() != '.') return fail(fmt::format("expected '.' before the {} version", what));
       rest.remove_prefix(1);
     }
     auto number = take_number(rest, what);

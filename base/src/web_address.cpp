@@ -7,13 +7,11 @@
 
 namespace velmora {
 
-std::expected<WebAddress, WebAddressError> WebAddress::parse(std::string_view input,
-                                                             const WebAddress* base) {
+std::expected<WebAddress, WebAddressError> WebAddress::parse(std::string_view input, const WebAddress* base) {
   return WebAddressParser::parse(input, base);
 }
 
-std::expected<WebAddress, WebAddressError> WebAddress::parse(std::string_view input,
-                                                             std::string_view base) {
+std::expected<WebAddress, WebAddressError> WebAddress::parse(std::string_view input, std::string_view base) {
   auto parsed_base = WebAddressParser::parse(base, nullptr);
   if (!parsed_base) {
     return std::unexpected(WebAddressError{"invalid base address: " + parsed_base.error().message});
@@ -45,8 +43,7 @@ Origin WebAddress::origin() const {
     if (inner && (inner->scheme_ == "http" || inner->scheme_ == "https")) return inner->origin();
     return Origin{};
   }
-  if (scheme_ == "http" || scheme_ == "https" || scheme_ == "ws" || scheme_ == "wss" ||
-      scheme_ == "ftp") {
+  if (scheme_ == "http" || scheme_ == "https" || scheme_ == "ws" || scheme_ == "wss" || scheme_ == "ftp") {
     return Origin{false, scheme_, host_.value_or(std::string()), port_};
   }
   return Origin{};
@@ -64,13 +61,9 @@ std::string WebAddress::hostname() const { return host_.value_or(std::string());
 
 std::string WebAddress::port_text() const { return port_ ? std::to_string(*port_) : std::string(); }
 
-std::string WebAddress::search() const {
-  return query_ && !query_->empty() ? "?" + *query_ : std::string();
-}
+std::string WebAddress::search() const { return query_ && !query_->empty() ? "?" + *query_ : std::string(); }
 
-std::string WebAddress::hash() const {
-  return fragment_ && !fragment_->empty() ? "#" + *fragment_ : std::string();
-}
+std::string WebAddress::hash() const { return fragment_ && !fragment_->empty() ? "#" + *fragment_ : std::string(); }
 
 std::string Origin::serialize() const {
   if (opaque) return "null";
@@ -79,8 +72,7 @@ std::string Origin::serialize() const {
 }
 
 bool Origin::same_origin(const Origin& other) const {
-  return !opaque && !other.opaque && scheme == other.scheme && host == other.host &&
-         port == other.port;
+  return !opaque && !other.opaque && scheme == other.scheme && host == other.host && port == other.port;
 }
 
 }  // namespace velmora

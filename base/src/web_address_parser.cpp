@@ -55,8 +55,7 @@ std::u32string prepare_input(std::string_view bytes) {
 
 template <typename Text>
 bool is_windows_drive_letter(const Text& text) {
-  return text.size() == 2 && is_ascii_alpha(static_cast<char32_t>(text[0])) &&
-         (text[1] == ':' || text[1] == '|');
+  return text.size() == 2 && is_ascii_alpha(static_cast<char32_t>(text[0])) && (text[1] == ':' || text[1] == '|');
 }
 
 bool is_normalized_windows_drive_letter(std::string_view text) {
@@ -76,9 +75,7 @@ std::string ascii_lowercase(std::string_view text) {
   return out;
 }
 
-bool is_single_dot_segment(std::string_view segment) {
-  return segment == "." || ascii_lowercase(segment) == "%2e";
-}
+bool is_single_dot_segment(std::string_view segment) { return segment == "." || ascii_lowercase(segment) == "%2e"; }
 
 bool is_double_dot_segment(std::string_view segment) {
   if (segment.size() < 2 || segment.size() > 6) return false;
@@ -92,8 +89,7 @@ std::unexpected<WebAddressError> fail(std::string message) {
 
 }  // namespace
 
-std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_view bytes,
-                                                                   const WebAddress* base) {
+std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_view bytes, const WebAddress* base) {
   const std::u32string input = prepare_input(bytes);
   const auto length = static_cast<std::ptrdiff_t>(input.size());
   WebAddress url;
@@ -123,8 +119,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
     url.port_ = from.port_;
   };
   auto shorten_path = [&] {
-    if (url.scheme_ == "file" && url.path_.size() == 1 &&
-        is_normalized_windows_drive_letter(url.path_[0])) {
+    if (url.scheme_ == "file" && url.path_.size() == 1 && is_normalized_windows_drive_letter(url.path_[0])) {
       return;
     }
     if (!url.path_.empty()) url.path_.pop_back();
@@ -156,8 +151,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
 
   for (std::ptrdiff_t pointer = 0;; ++pointer) {
     const char32_t c = pointer < length ? input[static_cast<std::size_t>(pointer)] : kEnd;
-    const bool ends_authority =
-        c == kEnd || c == '/' || c == '?' || c == '#' || (special && c == '\\');
+    const bool ends_authority = c == kEnd || c == '/' || c == '?' || c == '#' || (special && c == '\\');
     switch (state) {
       case State::SchemeStart:  // scheme start state
         if (is_ascii_alpha(c)) {

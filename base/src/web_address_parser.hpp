@@ -11,8 +11,7 @@ namespace velmora {
 
 class WebAddressParser {
  public:
-  static std::expected<WebAddress, WebAddressError> parse(std::string_view input,
-                                                          const WebAddress* base);
+  static std::expected<WebAddress, WebAddressError> parse(std::string_view input, const WebAddress* base);
   // href from the components; also used by the parser itself.
   static std::string serialize(const WebAddress& address);
 };

@@ -8,8 +8,8 @@
 namespace velmora::web_address {
 
 inline bool is_special_scheme(std::string_view scheme) {
-  return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" ||
-         scheme == "ftp" || scheme == "file";
+  return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" || scheme == "ftp" ||
+         scheme == "file";
 }
 
 inline std::optional<std::uint16_t> default_port(std::string_view scheme) {

@@ -139,17 +139,14 @@ class Compiler {
 
 bool token_matches(const Token& token, char32_t c) {
   switch (token.kind) {
-    case Token::Kind::literal:
-      return c == token.character;
-    case Token::Kind::any_one:
-      return true;
+    case Token::Kind::literal: return c == token.character;
+    case Token::Kind::any_one: return true;
     case Token::Kind::character_class: {
       bool inside = false;
       for (const auto& [low, high] : token.ranges) inside = inside || (low <= c && c <= high);
       return inside != token.negated;
     }
-    case Token::Kind::any_run:
-      break;
+    case Token::Kind::any_run: break;
   }
   return false;
 }

@@ -9,7 +9,7 @@ namespace bridge_bench {
 namespace {
 
 constexpr std::pair<std::string_view, Answer::Kind> sized_answers[] = {{"text-", Answer::text},
-                                                                        {"bytes-", Answer::bytes}};
+                                                                       {"bytes-", Answer::bytes}};
 
 }  // namespace
 

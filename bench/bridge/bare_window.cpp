@@ -22,8 +22,8 @@ WebKitWebContext* build_context() {
   const std::string folder = data_folder();
   const std::string data = folder + "/data";
   const std::string cache = folder + "/cache";
-  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
+                                                                      "base-cache-directory", cache.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
   // As the shell's own scheme: secure, and open to CORS from the page's origin.
@@ -37,8 +37,8 @@ WebKitWebContext* build_context() {
 WebKitWebView* build_view(WebKitWebContext* context) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   bridge_bench::register_echo_messages(content);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                            "user-content-manager", content, nullptr));
+  auto* view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
   g_object_unref(content);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_javascript(settings, TRUE);

@@ -44,8 +44,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 }  // namespace
 
 void register_echo_messages(WebKitUserContentManager* content) {
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, echo_message_handler,
-                                                                         nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, echo_message_handler, nullptr);
   const std::string signal = std::string("script-message-with-reply-received::") + echo_message_handler;
   g_signal_connect(content, signal.c_str(), G_CALLBACK(on_message), nullptr);
 }

@@ -21,8 +21,7 @@ GBytes* read_body(WebKitURISchemeRequest* request) {
   return bytes;
 }
 
-void answer(WebKitURISchemeRequest* request, guint status, const char* content_type, GBytes* body,
-            bool preflight) {
+void answer(WebKitURISchemeRequest* request, guint status, const char* content_type, GBytes* body, bool preflight) {
   GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
@@ -72,8 +71,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer) {
     answer(request, 200, type != nullptr ? type : "application/json", body, false);
   } else if (wanted.kind != Answer::unknown) {
     GBytes* made = made_answer(wanted);
-    answer(request, 200, wanted.kind == Answer::bytes ? "application/octet-stream" : "application/json", made,
-           false);
+    answer(request, 200, wanted.kind == Answer::bytes ? "application/octet-stream" : "application/json", made, false);
     g_bytes_unref(made);
   } else {
     answer_text(request, 404, "text/plain", "no such answer");

@@ -69,7 +69,9 @@ nlohmann::json records(std::size_t size) {
   return list;
 }
 
-std::string join_body() { return nlohmann::json{{"paths", segments(MiB - std::string_view(R"({"paths":})").size())}}.dump(); }
+std::string join_body() {
+  return nlohmann::json{{"paths", segments(MiB - std::string_view(R"({"paths":})").size())}}.dump();
+}
 std::string emit_body() { return nlohmann::json{{"event", "bench"}, {"payload", records(MiB)}}.dump(); }
 
 // The shell's groups the benchmark calls, behind the real access policy.
@@ -88,9 +90,12 @@ struct Host {
     IpcRequest request;
     request.method = "POST";
     for (char c : key) {
-      if (c == ':') request.path += "%3A";
-      else if (c == '|') request.path += "%7C";
-      else request.path += c;
+      if (c == ':')
+        request.path += "%3A";
+      else if (c == '|')
+        request.path += "%7C";
+      else
+        request.path += c;
     }
     request.headers = {{"Origin", std::string(origin)},
                        {"Content-Type", "application/json"},
@@ -109,7 +114,8 @@ struct Host {
   std::mutex policy_lock;
   ChannelDataQueue queue;
   SharedStateStore store;
-  ListenerTable listeners{[] { return 0u; }, [](std::string_view, std::string_view) -> std::expected<void, RuntimeError> { return {}; },
+  ListenerTable listeners{[] { return 0u; },
+                          [](std::string_view, std::string_view) -> std::expected<void, RuntimeError> { return {}; },
                           [this]() -> ChannelDataQueue& { return queue; }};
   GroupStore groups;
   RequestHandler handler{

@@ -27,7 +27,9 @@ BENCHMARK_CAPTURE(parse_address, development, "http://localhost:5173/");
 BENCHMARK_CAPTURE(parse_address, front_end, "https://app.velmora.dev/");
 BENCHMARK_CAPTURE(parse_address, full, "https://user:secret@app.velmora.dev:8443/a/./b/../c?x=1&y=2#frag");
 BENCHMARK_CAPTURE(parse_address, ipv6, "http://[2001:db8::ff00:42:8329]:8080/");
-BENCHMARK_CAPTURE(parse_address, international, "https://b\xC3\xBC" "cher.example/");
+BENCHMARK_CAPTURE(parse_address, international,
+                  "https://b\xC3\xBC"
+                  "cher.example/");
 BENCHMARK_CAPTURE(parse_address, custom_scheme, "ipc://localhost/plugin%3Awindow%7Ctitle");
 BENCHMARK(parse_relative);
 
@@ -48,7 +50,10 @@ std::string long_input(int shape, std::size_t length) {
       break;
     case 2:  // a long international host
       text = "http://";
-      while (text.size() < length) text += "b\xC3\xBC" "cher.";
+      while (text.size() < length)
+        text +=
+            "b\xC3\xBC"
+            "cher.";
       break;
     default:  // a long query and fragment of non-ASCII text
       text = "sc:x?";

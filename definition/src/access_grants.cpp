@@ -44,8 +44,7 @@ void add_group_grants(GrantTable& grants, std::string_view group_key, const Plug
     if (entry == group.catalogue.end())
       fatal_stop(fmt::format("default set of {} names unknown permission {}", group_key, member));
     for (const std::string& command : entry->second.allowedCommands)
-      grants.insert_or_assign(fmt::format("plugin:{}|{}", group_name, command),
-                              local_grant(window_pattern_text));
+      grants.insert_or_assign(fmt::format("plugin:{}|{}", group_name, command), local_grant(window_pattern_text));
   }
 }
 

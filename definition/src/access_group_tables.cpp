@@ -10,9 +10,8 @@ using Names = std::string_view;
 // The aggregate group has no commands; its members name other groups' sets.
 constexpr std::array<Names, 0> core_commands{};
 constexpr std::array<Names, 9> core_default{
-    "core:path:default",      "core:event:default", "core:window:default",
-    "core:webview:default",   "core:app:default",   "core:image:default",
-    "core:resources:default", "core:menu:default",  "core:tray:default",
+    "core:path:default",  "core:event:default",     "core:window:default", "core:webview:default", "core:app:default",
+    "core:image:default", "core:resources:default", "core:menu:default",   "core:tray:default",
 };
 
 constexpr std::array<Names, 15> app_commands{
@@ -33,19 +32,18 @@ constexpr std::array<Names, 15> app_commands{
     "version",
 };
 constexpr std::array<Names, 8> app_default{
-    "allow-version",           "allow-name",
-    "allow-shell-version",     "allow-identifier",
-    "allow-bundle-type",       "allow-register-listener",
-    "allow-remove-listener",   "allow-supports-multiple-windows",
+    "allow-version",         "allow-name",
+    "allow-shell-version",   "allow-identifier",
+    "allow-bundle-type",     "allow-register-listener",
+    "allow-remove-listener", "allow-supports-multiple-windows",
 };
 
 constexpr std::array<Names, 4> event_commands{"emit", "emit_to", "listen", "unlisten"};
-constexpr std::array<Names, 4> event_default{"allow-listen", "allow-unlisten", "allow-emit",
-                                             "allow-emit-to"};
+constexpr std::array<Names, 4> event_default{"allow-listen", "allow-unlisten", "allow-emit", "allow-emit-to"};
 
 constexpr std::array<Names, 5> image_commands{"from_bytes", "from_path", "new", "rgba", "size"};
-constexpr std::array<Names, 5> image_default{"allow-new", "allow-from-bytes", "allow-from-path",
-                                             "allow-rgba", "allow-size"};
+constexpr std::array<Names, 5> image_default{"allow-new", "allow-from-bytes", "allow-from-path", "allow-rgba",
+                                             "allow-size"};
 
 constexpr std::array<Names, 22> menu_commands{
     "append",
@@ -97,8 +95,7 @@ constexpr std::array<Names, 22> menu_default{
 };
 
 constexpr std::array<Names, 8> path_commands{
-    "basename", "dirname", "extname", "is_absolute",
-    "join",     "normalize", "resolve", "resolve_directory",
+    "basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory",
 };
 constexpr std::array<Names, 8> path_default{
     "allow-resolve-directory", "allow-resolve", "allow-normalize", "allow-join",
@@ -245,34 +242,20 @@ constexpr std::array<Names, 78> window_commands{
     "unminimize",
 };
 constexpr std::array<Names, 28> window_default{
-    "allow-get-all-windows",
-    "allow-scale-factor",
-    "allow-inner-position",
-    "allow-outer-position",
-    "allow-inner-size",
-    "allow-outer-size",
-    "allow-is-fullscreen",
-    "allow-is-minimized",
-    "allow-is-maximized",
-    "allow-is-focused",
-    "allow-is-decorated",
-    "allow-is-resizable",
-    "allow-is-maximizable",
-    "allow-is-minimizable",
-    "allow-is-closable",
-    "allow-is-visible",
-    "allow-is-enabled",
-    "allow-title",
-    "allow-current-monitor",
-    "allow-primary-monitor",
-    "allow-monitor-from-point",
-    "allow-available-monitors",
-    "allow-cursor-position",
-    "allow-theme",
-    "allow-is-always-on-top",
-    "allow-activity-name",
-    "allow-scene-identifier",
-    "allow-internal-toggle-maximize",
+    "allow-get-all-windows",    "allow-scale-factor",
+    "allow-inner-position",     "allow-outer-position",
+    "allow-inner-size",         "allow-outer-size",
+    "allow-is-fullscreen",      "allow-is-minimized",
+    "allow-is-maximized",       "allow-is-focused",
+    "allow-is-decorated",       "allow-is-resizable",
+    "allow-is-maximizable",     "allow-is-minimizable",
+    "allow-is-closable",        "allow-is-visible",
+    "allow-is-enabled",         "allow-title",
+    "allow-current-monitor",    "allow-primary-monitor",
+    "allow-monitor-from-point", "allow-available-monitors",
+    "allow-cursor-position",    "allow-theme",
+    "allow-is-always-on-top",   "allow-activity-name",
+    "allow-scene-identifier",   "allow-internal-toggle-maximize",
 };
 
 constexpr std::array<Names, 1> log_commands{"log"};

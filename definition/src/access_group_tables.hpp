@@ -8,9 +8,9 @@
 namespace velmora::definition {
 
 struct PermissionGroupTable {
-  std::string_view key;                           // "core:window", "log", ...
-  std::span<const std::string_view> commands;     // snake_case, ascending
-  std::span<const std::string_view> defaultSet;   // in the group's own order
+  std::string_view key;                          // "core:window", "log", ...
+  std::span<const std::string_view> commands;    // snake_case, ascending
+  std::span<const std::string_view> defaultSet;  // in the group's own order
 };
 
 // All eleven groups, in ascending byte order of their keys.

@@ -4,8 +4,7 @@ namespace velmora::definition {
 
 AppContext build_app_context_with(const BuildConstants& constants, assets::FrontEndAssetSet set) {
   AppConfig config = make_app_config(constants);
-  std::unique_ptr<const assets::AssetProvider> asset_set =
-      std::make_unique<assets::FrontEndAssetSet>(std::move(set));
+  std::unique_ptr<const assets::AssetProvider> asset_set = std::make_unique<assets::FrontEndAssetSet>(std::move(set));
   PackageDescription package_description = make_package_description(constants.version);
   AccessPolicy access_policy = build_access_policy(constants.window_pattern);
   return AppContext{

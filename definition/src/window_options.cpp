@@ -100,27 +100,27 @@ Problem read_enum(const json& v, E& out, std::initializer_list<std::pair<std::st
 }
 
 Problem read_value(const json& v, EffectState& out) {
-  return read_enum(v, out, {{"followsWindowActiveState", EffectState::FollowsWindowActiveState},
-                            {"active", EffectState::Active},
-                            {"inactive", EffectState::Inactive}});
+  return read_enum(v, out,
+                   {{"followsWindowActiveState", EffectState::FollowsWindowActiveState},
+                    {"active", EffectState::Active},
+                    {"inactive", EffectState::Inactive}});
 }
 
 Problem read_value(const json& v, BackgroundThrottling& out) {
-  return read_enum(v, out, {{"disabled", BackgroundThrottling::Disabled},
-                            {"suspend", BackgroundThrottling::Suspend},
-                            {"throttle", BackgroundThrottling::Throttle}});
+  return read_enum(v, out,
+                   {{"disabled", BackgroundThrottling::Disabled},
+                    {"suspend", BackgroundThrottling::Suspend},
+                    {"throttle", BackgroundThrottling::Throttle}});
 }
 
 Problem read_value(const json& v, ScrollBarStyle& out) {
-  return read_enum(v, out, {{"default", ScrollBarStyle::Default},
-                            {"fluentOverlay", ScrollBarStyle::FluentOverlay}});
+  return read_enum(v, out, {{"default", ScrollBarStyle::Default}, {"fluentOverlay", ScrollBarStyle::FluentOverlay}});
 }
 
 std::string lower_case(std::string_view text) {
   std::string lower(text);
-  std::ranges::transform(lower, lower.begin(), [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  std::ranges::transform(lower, lower.begin(),
+                         [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
   return lower;
 }
 
@@ -246,9 +246,7 @@ WindowOption option(std::string_view key, std::string_view alias = {}, std::stri
   return WindowOption{
       .key = key,
       .aliases = {alias, second_alias},
-      .read = [](const json& value, WindowDefinition& into) -> Problem {
-        return read_value(value, into.*Member);
-      },
+      .read = [](const json& value, WindowDefinition& into) -> Problem { return read_value(value, into.*Member); },
       .same = [](const WindowDefinition& a, const WindowDefinition& b) { return a.*Member == b.*Member; },
   };
 }

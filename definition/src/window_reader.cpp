@@ -74,9 +74,7 @@ std::expected<WindowDefinition, WindowReadError> read_window_definition(std::str
   std::optional<std::string> repeated;
   const json::parser_callback_t watch = [&](int, json::parse_event_t event, json& parsed) {
     switch (event) {
-      case json::parse_event_t::object_start:
-        open_objects.emplace_back();
-        break;
+      case json::parse_event_t::object_start: open_objects.emplace_back(); break;
       case json::parse_event_t::object_end:
         if (!open_objects.empty()) open_objects.pop_back();
         break;
@@ -85,8 +83,7 @@ std::expected<WindowDefinition, WindowReadError> read_window_definition(std::str
           repeated = parsed.get<std::string>();
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return true;
   };

@@ -8,14 +8,11 @@ namespace velmora::platform {
 
 namespace {
 
-OsError invalid_input(std::string message) {
-  return OsError{EINVAL, OsErrorKind::InvalidInput, std::move(message)};
-}
+OsError invalid_input(std::string message) { return OsError{EINVAL, OsErrorKind::InvalidInput, std::move(message)}; }
 
 }  // namespace
 
-std::expected<void, OsError> set_environment_variable(std::string_view name,
-                                                      std::string_view value) {
+std::expected<void, OsError> set_environment_variable(std::string_view name, std::string_view value) {
   if (name.empty()) return std::unexpected(invalid_input("environment variable name is empty"));
   if (name.find('=') != std::string_view::npos) {
     return std::unexpected(invalid_input("environment variable name contains '='"));

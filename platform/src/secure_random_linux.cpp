@@ -13,8 +13,7 @@ void fill_secure_random(std::span<std::uint8_t> bytes) {
     ssize_t got = ::getrandom(bytes.data(), bytes.size(), 0);
     if (got < 0) {
       if (errno == EINTR) continue;
-      fatal_stop("failed to read the system's secure random generator: " +
-                 OsError::from_errno(errno).describe());
+      fatal_stop("failed to read the system's secure random generator: " + OsError::from_errno(errno).describe());
     }
     bytes = bytes.subspan(static_cast<std::size_t>(got));
   }

@@ -77,7 +77,7 @@ std::expected<void, OsError> NativeThread::join() {
 }
 
 std::expected<NativeThread, OsError> start_native_thread(const ThreadSettings& settings,
-                                                          std::unique_ptr<ThreadStart> start) {
+                                                         std::unique_ptr<ThreadStart> start) {
   auto record = std::make_unique<StartRecord>(StartRecord{settings.name, std::move(start)});
 
   pthread_attr_t attributes;
@@ -93,20 +93,15 @@ std::expected<NativeThread, OsError> start_native_thread(const ThreadSettings& s
   }
 
   pthread_t thread{};
-  if (int failed = pthread_create(&thread, &attributes, &thread_main, record.get());
-      failed != 0) {
+  if (int failed = pthread_create(&thread, &attributes, &thread_main, record.get()); failed != 0) {
     return std::unexpected(OsError::from_errno(failed));
   }
   record.release();  // the new thread owns it now
   return NativeThread(as_handle(thread));
 }
 
-void stop_on_failed_join(const OsError& error) {
-  fatal_stop("failed to join thread: " + error.describe());
-}
+void stop_on_failed_join(const OsError& error) { fatal_stop("failed to join thread: " + error.describe()); }
 
-void stop_on_missing_result() {
-  fatal_stop("a joined thread left no result, or its result is still shared");
-}
+void stop_on_missing_result() { fatal_stop("a joined thread left no result, or its result is still shared"); }
 
 }  // namespace velmora::platform::detail

@@ -10,9 +10,8 @@
 namespace velmora::app {
 
 definition::AppContext create_app_context_on_thread(assets::FrontEndAssetSet set, ContextBuilder build,
-                                                     std::size_t stack_size) {
-  platform::ThreadSettings settings{.name = std::string(context_thread_name),
-                                    .stack_size = stack_size};
+                                                    std::size_t stack_size) {
+  platform::ThreadSettings settings{.name = std::string(context_thread_name), .stack_size = stack_size};
   auto thread = platform::spawn_thread(std::move(settings), build, std::move(set));
   if (!thread) {
     fatal_stop(fmt::format("unable to create thread with 8MiB stack: {}", thread.error().describe_with_kind()));

@@ -59,9 +59,7 @@ TEST(AccessCheck, BuiltPolicyAdmitsOnlyGrantedKeysFromLocalMain) {
 // A small policy of our own for what the built one never holds.
 class AccessCheckOwnPolicy : public ::testing::Test {
  protected:
-  static WildcardPattern pattern(std::string_view text) {
-    return must_succeed(WildcardPattern::compile(text));
-  }
+  static WildcardPattern pattern(std::string_view text) { return must_succeed(WildcardPattern::compile(text)); }
   static std::vector<CommandGrant> one(CommandGrant grant) {
     std::vector<CommandGrant> grants;
     grants.push_back(std::move(grant));

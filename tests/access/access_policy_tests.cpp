@@ -35,8 +35,8 @@ struct GroupShape {
 };
 
 constexpr GroupShape group_shapes[] = {
-    {"core", 0, 9},          {"core:app", 30, 8},   {"core:event", 8, 4},
-    {"core:image", 10, 5},   {"core:menu", 44, 22}, {"core:path", 16, 8},
+    {"core", 0, 9},           {"core:app", 30, 8},   {"core:event", 8, 4},
+    {"core:image", 10, 5},    {"core:menu", 44, 22}, {"core:path", 16, 8},
     {"core:resources", 2, 1}, {"core:tray", 24, 12}, {"core:webview", 36, 4},
     {"core:window", 156, 28}, {"log", 2, 1},
 };
@@ -168,9 +168,8 @@ struct SetOrder {
 TEST(AccessManifests, DefaultSetsKeepTheirGivenOrder) {
   const SetOrder cases[] = {
       {"core",
-       {"core:path:default", "core:event:default", "core:window:default", "core:webview:default",
-        "core:app:default", "core:image:default", "core:resources:default", "core:menu:default",
-        "core:tray:default"},
+       {"core:path:default", "core:event:default", "core:window:default", "core:webview:default", "core:app:default",
+        "core:image:default", "core:resources:default", "core:menu:default", "core:tray:default"},
        "core:tray:default"},
       {"core:app", {"allow-version", "allow-name", "allow-shell-version"}, "allow-supports-multiple-windows"},
       {"core:event", {"allow-listen", "allow-unlisten", "allow-emit", "allow-emit-to"}, "allow-emit-to"},
@@ -180,8 +179,7 @@ TEST(AccessManifests, DefaultSetsKeepTheirGivenOrder) {
       {"core:resources", {"allow-close"}, "allow-close"},
       {"core:tray", {"allow-new", "allow-get-by-id"}, "allow-set-show-menu-on-left-click"},
       {"core:webview",
-       {"allow-get-all-webviews", "allow-webview-position", "allow-webview-size",
-        "allow-internal-toggle-devtools"},
+       {"allow-get-all-webviews", "allow-webview-position", "allow-webview-size", "allow-internal-toggle-devtools"},
        "allow-internal-toggle-devtools"},
       {"core:window", {"allow-get-all-windows", "allow-scale-factor"}, "allow-internal-toggle-maximize"},
       {"log", {"allow-log"}, "allow-log"},

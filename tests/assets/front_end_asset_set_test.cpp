@@ -20,8 +20,7 @@ TEST(EmptyAssetSet, FindsNothingAndListsNothing) {
   const FrontEndAssetSet set = FrontEndAssetSet::empty();
   EXPECT_EQ(set.files.seed, 0xe207de9eb6020399ULL);
   EXPECT_EQ(set.page_hashes.seed, 0xe207de9eb6020399ULL);
-  for (std::string_view key : {"index.html"sv, ""sv, "index.html/index.html"sv,
-                               "assets/app.js"sv, "a\0b"sv}) {
+  for (std::string_view key : {"index.html"sv, ""sv, "index.html/index.html"sv, "assets/app.js"sv, "a\0b"sv}) {
     EXPECT_FALSE(set.lookup(key)) << key;
     EXPECT_TRUE(set.script_hashes_for_page(key).empty()) << key;
   }
@@ -79,9 +78,8 @@ TEST_F(FilledAssetSet, EveryStoredKeyDecodesToItsFile) {
 }
 
 TEST_F(FilledAssetSet, KeysNotStoredFindNothing) {
-  for (std::string_view key : {"index.htm"sv, "index.html "sv, "INDEX.HTML"sv, "/index.html"sv,
-                               "pages/20.html"sv, "assets/app.js/index.html"sv,
-                               "index.html\0"sv}) {
+  for (std::string_view key : {"index.htm"sv, "index.html "sv, "INDEX.HTML"sv, "/index.html"sv, "pages/20.html"sv,
+                               "assets/app.js/index.html"sv, "index.html\0"sv}) {
     EXPECT_FALSE(set_.lookup(key)) << key;
   }
 }
@@ -107,8 +105,8 @@ TEST(AssetSetDecoding, StoredBytesThatAreNotOneWholeStreamGiveNothing) {
   const Bytes nothing;
 
   const std::vector<std::pair<std::string, Bytes>> cases = {
-      {"good", good},           {"truncated", truncated}, {"trailing", trailing},
-      {"flipped", flipped},     {"garbage", garbage},     {"nothing", nothing},
+      {"good", good},       {"truncated", truncated}, {"trailing", trailing},
+      {"flipped", flipped}, {"garbage", garbage},     {"nothing", nothing},
   };
   std::vector<std::pair<std::string, std::span<const std::uint8_t>>> items;
   for (const auto& [key, stored] : cases) items.emplace_back(key, stored);
@@ -123,13 +121,10 @@ TEST(AssetSetDecoding, StoredBytesThatAreNotOneWholeStreamGiveNothing) {
 }
 
 TEST(AssetSetScriptHashes, GlobalHashesComeFirstThenThePagesOwn) {
-  const CspHash global[] = {{CspHashKind::Script, "'sha256-global1'"},
-                            {CspHashKind::Style, "'sha256-global2'"}};
-  const CspHash index_page[] = {{CspHashKind::Script, "'sha256-index1'"},
-                                {CspHashKind::Script, "'sha256-index2'"}};
+  const CspHash global[] = {{CspHashKind::Script, "'sha256-global1'"}, {CspHashKind::Style, "'sha256-global2'"}};
+  const CspHash index_page[] = {{CspHashKind::Script, "'sha256-index1'"}, {CspHashKind::Script, "'sha256-index2'"}};
   const CspHash about_page[] = {{CspHashKind::Style, "'sha256-about'"}};
-  const auto built = build_table<std::span<const CspHash>>(
-      {{"index.html", index_page}, {"about.html", about_page}});
+  const auto built = build_table<std::span<const CspHash>>({{"index.html", index_page}, {"about.html", about_page}});
   FrontEndAssetSet set = FrontEndAssetSet::empty();
   set.global_hashes = global;
   set.page_hashes = built.table();
@@ -144,8 +139,7 @@ TEST(AssetSetScriptHashes, GlobalHashesComeFirstThenThePagesOwn) {
             (Values{"'sha256-global1'", "'sha256-global2'", "'sha256-index1'", "'sha256-index2'"}));
   EXPECT_EQ(values(set.script_hashes_for_page("about.html")),
             (Values{"'sha256-global1'", "'sha256-global2'", "'sha256-about'"}));
-  EXPECT_EQ(values(set.script_hashes_for_page("missing.html")),
-            (Values{"'sha256-global1'", "'sha256-global2'"}));
+  EXPECT_EQ(values(set.script_hashes_for_page("missing.html")), (Values{"'sha256-global1'", "'sha256-global2'"}));
 }
 
 }  // namespace

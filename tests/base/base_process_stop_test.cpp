@@ -21,9 +21,8 @@ using testing::MatchesRegex;
 
 ChildProcessResult run_stop_child(std::vector<std::string> arguments,
                                   std::optional<std::uint64_t> address_space_limit = std::nullopt) {
-  return run_child_process(ChildProcessRequest{.program = VELMORA_STOP_CHILD,
-                                               .arguments = std::move(arguments),
-                                               .address_space_limit = address_space_limit});
+  return run_child_process(ChildProcessRequest{
+      .program = VELMORA_STOP_CHILD, .arguments = std::move(arguments), .address_space_limit = address_space_limit});
 }
 
 TEST(ProcessStop, FatalStopOnTheMainThreadReportsThenUnwindsAndExits101) {
@@ -62,11 +61,10 @@ TEST(ProcessStop, FatalStopOnAnotherThreadNamesThatThread) {
     SCOPED_TRACE(name);
     const ChildProcessResult result = run_stop_child(arguments);
     EXPECT_EQ(result.exit_code, 101) << describe_end(result);
-    EXPECT_THAT(result.standard_error,
-                MatchesRegex("thread '" + name +
-                             "' stopped at tests/base/stop_child\\.cpp:[0-9]+:[0-9]+:\n"
-                             "stopped on a thread\n"
-                             "thread holder released\n"));
+    EXPECT_THAT(result.standard_error, MatchesRegex("thread '" + name +
+                                                    "' stopped at tests/base/stop_child\\.cpp:[0-9]+:[0-9]+:\n"
+                                                    "stopped on a thread\n"
+                                                    "thread holder released\n"));
   }
 }
 

@@ -78,9 +78,9 @@ void exhaust_memory() {
     std::vector<std::byte> block(bytes);
     std::printf("got %zu bytes at %p\n", block.size(), static_cast<void*>(block.data()));
   } else if (argument(2) == "aligned") {
-    void* block = ::operator new(bytes, std::align_val_t{64});
+    void* block = ::operator new (bytes, std::align_val_t{64});
     std::printf("got a block at %p\n", block);
-    ::operator delete(block, std::align_val_t{64});
+    ::operator delete (block, std::align_val_t{64});
   } else if (argument(2) == "nothrow") {
     char* block = new (std::nothrow) char[bytes];
     std::printf(block == nullptr ? "no block\n" : "got a block\n");

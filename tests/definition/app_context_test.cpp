@@ -58,9 +58,9 @@ TEST_F(BuiltContext, ConfigurationCarriesTheApplicationsValues) {
   const auto& packaging = config.packageSettings;
   EXPECT_TRUE(packaging.packagingEnabled);
   EXPECT_TRUE(std::holds_alternative<AllPackageKinds>(packaging.packageTargets));
-  EXPECT_EQ(packaging.packageIcons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
-                                                               "icons/128x128@2x.png", "icons/icon.icns",
-                                                               "icons/icon.ico"}));
+  EXPECT_EQ(packaging.packageIcons,
+            (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
+                                      "icons/icon.ico"}));
   // The program points the web view at a runtime of its own only for the
   // fixed form.
   const auto* install = std::get_if<EmbedBootstrapper>(&packaging.windows.runtimeInstallMode);

@@ -65,8 +65,7 @@ TEST_P(FailingConstantTest, StopsWithThatConversionsErrorAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     EachConversion, FailingConstantTest,
     ::testing::Values(
-        FailingConstant{"development_address",
-                        with([](BuildConstants& c) { c.development_url = "http://[::1/"; }),
+        FailingConstant{"development_address", with([](BuildConstants& c) { c.development_url = "http://[::1/"; }),
                         address_error("http://[::1/")},
         FailingConstant{"front_end_address", with([](BuildConstants& c) { c.front_end_url = "https://"; }),
                         address_error("https://")},
@@ -89,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                           c.window_pattern = "[";
                         }),
                         version_error("01.0.0")},
-        FailingConstant{"window_pattern", with([](BuildConstants& c) { c.window_pattern = "["; }),
-                        pattern_error("[")}),
+        FailingConstant{"window_pattern", with([](BuildConstants& c) { c.window_pattern = "["; }), pattern_error("[")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProductionConstants, AreTheBuildsOwn) {

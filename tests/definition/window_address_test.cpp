@@ -18,22 +18,21 @@ struct UrlCase {
 class WindowAddress : public ::testing::TestWithParam<UrlCase> {};
 
 TEST_P(WindowAddress, FollowsTheUrlRule) {
-  EXPECT_EQ(window_address(GetParam().url, address("https://app.example.test/start?x=1")).href(),
-            GetParam().opens);
+  EXPECT_EQ(window_address(GetParam().url, address("https://app.example.test/start?x=1")).href(), GetParam().opens);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WindowAddress,
-    ::testing::Values(
-        // Exactly "index.html" is the base itself, query and all.
-        UrlCase{AppPath{"index.html"}, "https://app.example.test/start?x=1"},
-        // Anything else resolves, even when it only contains that text.
-        UrlCase{AppPath{"other.html"}, "https://app.example.test/other.html"},
-        UrlCase{AppPath{"/index.html"}, "https://app.example.test/index.html"},
-        UrlCase{AppPath{"index.html?tab=2"}, "https://app.example.test/index.html?tab=2"},
-        UrlCase{AppPath{"pages/index.html"}, "https://app.example.test/pages/index.html"},
-        UrlCase{ExternalUrl{address("https://elsewhere.test/a")}, "https://elsewhere.test/a"},
-        UrlCase{CustomSchemeUrl{address("casement://localhost/page")}, "casement://localhost/page"}));
+INSTANTIATE_TEST_SUITE_P(Table, WindowAddress,
+                         ::testing::Values(
+                             // Exactly "index.html" is the base itself, query and all.
+                             UrlCase{AppPath{"index.html"}, "https://app.example.test/start?x=1"},
+                             // Anything else resolves, even when it only contains that text.
+                             UrlCase{AppPath{"other.html"}, "https://app.example.test/other.html"},
+                             UrlCase{AppPath{"/index.html"}, "https://app.example.test/index.html"},
+                             UrlCase{AppPath{"index.html?tab=2"}, "https://app.example.test/index.html?tab=2"},
+                             UrlCase{AppPath{"pages/index.html"}, "https://app.example.test/pages/index.html"},
+                             UrlCase{ExternalUrl{address("https://elsewhere.test/a")}, "https://elsewhere.test/a"},
+                             UrlCase{CustomSchemeUrl{address("casement://localhost/page")},
+                                     "casement://localhost/page"}));
 
 TEST(WindowAddressFailure, AnUnresolvablePathIsAFatalStop) {
   for (const char* path : {"https://[::1", "//[::1/"}) {

@@ -61,10 +61,18 @@ TEST(DefaultWindow, HoldsTheShellDefaults) {
   EXPECT_EQ(window.titleBarStyle, TitleBarStyle::Standard);
   EXPECT_EQ(window.scrollBarStyle, ScrollBarStyle::Default);
 
-  const std::set<std::string> true_by_default{"create",       "dragDropEnabled", "resizable",
-                                              "maximizable",  "minimizable",     "closable",
-                                              "focus",        "focusable",       "visible",
-                                              "decorations",  "shadow",          "allowLinkPreview",
+  const std::set<std::string> true_by_default{"create",
+                                              "dragDropEnabled",
+                                              "resizable",
+                                              "maximizable",
+                                              "minimizable",
+                                              "closable",
+                                              "focus",
+                                              "focusable",
+                                              "visible",
+                                              "decorations",
+                                              "shadow",
+                                              "allowLinkPreview",
                                               "generalAutofillEnabled"};
   // Every plain boolean option, found through the reader's own table: it
   // takes both values, and one of them is the default.

@@ -12,8 +12,8 @@
 #include <iterator>
 #include <optional>
 #include <span>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora::definition {
@@ -114,9 +114,7 @@ TEST(WindowIcon, CornersAreTheDarkGround) {
   const WindowIcon icon = default_window_icon();
   ASSERT_EQ(std::size_t{icon.width} * icon.height * 4, icon.rgba.size());
   auto pixel = [&](std::size_t x, std::size_t y) { return icon.rgba.subspan((y * icon.width + x) * 4, 4); };
-  auto dark_brown = [](std::span<const std::uint8_t> p) {
-    return p[0] < 90 && p[1] < 40 && p[2] < 30 && p[0] > p[2];
-  };
+  auto dark_brown = [](std::span<const std::uint8_t> p) { return p[0] < 90 && p[1] < 40 && p[2] < 30 && p[0] > p[2]; };
   for (auto [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}}) {
     EXPECT_TRUE(dark_brown(pixel(x, y))) << x << "," << y;
   }

@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const WindowDefinition& w) { return w.disableInputAccessoryView; }},
         Accepted{R"({"disable_input_accessory_view": true})",
                  [](const WindowDefinition& w) { return w.disableInputAccessoryView; }},
-        Accepted{R"({"windowClassname": "frame"})", [](const WindowDefinition& w) { return w.windowClassname == "frame"; }},
+        Accepted{R"({"windowClassname": "frame"})",
+                 [](const WindowDefinition& w) { return w.windowClassname == "frame"; }},
         // A left-out option keeps its default; others are read.
         Accepted{R"({"width": 300, "visible": false})",
                  [](const WindowDefinition& w) { return w.width == 300 && !w.visible && w.height == 600 && w.focus; }},
@@ -63,15 +64,21 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{R"({"preventOverflow": true})",
                  [](const WindowDefinition& w) { return w.preventOverflow == OverflowGuard(true); }},
         Accepted{R"({"prevent-overflow": {"width": 10, "height": 20}})",
-                 [](const WindowDefinition& w) { return w.preventOverflow == OverflowGuard(OverflowMargin{10, 20}); }},
+                 [](const WindowDefinition& w) {
+                   return w.preventOverflow == OverflowGuard(OverflowMargin{10, 20});
+                 }},
         Accepted{R"({"backgroundColor": {"red": 1, "green": 2, "blue": 3, "alpha": 255}})",
-                 [](const WindowDefinition& w) { return w.backgroundColor == Color{1, 2, 3, 255}; }},
+                 [](const WindowDefinition& w) {
+                   return w.backgroundColor == Color{1, 2, 3, 255};
+                 }},
         Accepted{R"({"windowEffects": {"effects": ["blur"], "state": "followsWindowActiveState", "radius": 4.5}})",
                  [](const WindowDefinition& w) {
                    return w.windowEffects == WindowEffects{{"blur"}, EffectState::FollowsWindowActiveState, 4.5, {}};
                  }},
         Accepted{R"({"dataStoreIdentifier": [0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,255]})",
-                 [](const WindowDefinition& w) { return w.dataStoreIdentifier.has_value() && (*w.dataStoreIdentifier)[15] == 255; }},
+                 [](const WindowDefinition& w) {
+                   return w.dataStoreIdentifier.has_value() && (*w.dataStoreIdentifier)[15] == 255;
+                 }},
         Accepted{R"({"backgroundThrottling": "suspend", "scrollBarStyle": "fluentOverlay"})",
                  [](const WindowDefinition& w) {
                    return w.backgroundThrottling == BackgroundThrottling::Suspend &&
@@ -95,28 +102,32 @@ TEST_P(ReaderRejects, ReportsAnInvalidObject) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReaderRejects,
-    ::testing::Values(Rejected{"not_json", R"({"width": )", "not valid JSON"},
-                      Rejected{"not_an_object", R"(42)", "expected a window object"},
-                      Rejected{"short_array", R"(["main", true])", "got 2"},
-                      Rejected{"unknown_key", R"({"colour": "red"})", "unknown window option `colour`"},
-                      Rejected{"key_case", R"({"Width": 300})", "unknown window option `Width`"},
-                      Rejected{"alias_case", R"({"minwidth": 300})", "unknown window option `minwidth`"},
-                      Rejected{"no_alias_for_class_name", R"({"window-classname": "frame"})", "unknown window option `window-classname`"},
-                      Rejected{"repeated_key", R"({"width": 300, "width": 400})", "key `width` given twice"},
-                      Rejected{"key_and_alias", R"({"minWidth": 300, "min-width": 400})", "`minWidth` given twice"},
-                      Rejected{"repeated_nested_key", R"({"trafficLightPosition": {"x": 1, "y": 2, "x": 3}})", "key `x` given twice"},
-                      Rejected{"wrong_kind", R"({"width": "wide"})", "`width`: expected a number"},
-                      Rejected{"integer_as_boolean", R"({"visible": 1})", "`visible`: expected a boolean"},
-                      Rejected{"throttling_case", R"({"backgroundThrottling": "Suspend"})", "`backgroundThrottling`: expected one of"},
-                      Rejected{"scroll_bar_style_case", R"({"scrollBarStyle": "fluentoverlay"})", "`scrollBarStyle`: expected one of"},
-                      Rejected{"theme_not_text", R"({"theme": 1})", "`theme`: expected a text"},
-                      Rejected{"short_store_identifier", R"({"dataStoreIdentifier": [1, 2]})", "16 bytes"},
-                      Rejected{"colour_component_too_large",
-                               R"({"backgroundColor": {"red": 256, "green": 0, "blue": 0, "alpha": 0}})", "field `red`"},
-                      Rejected{"colour_component_missing", R"({"backgroundColor": {"red": 1}})", "missing field `green`"},
-                      Rejected{"negative_margin", R"({"preventOverflow": {"width": -1, "height": 0}})", "field `width`"},
-                      Rejected{"unknown_effect_field", R"({"windowEffects": {"effects": [], "blur": 1}})", "unknown field `blur`"},
-                      Rejected{"proxy_not_an_address", R"({"proxyUrl": "no scheme"})", "`proxyUrl`: invalid address"}),
+    ::testing::Values(
+        Rejected{"not_json", R"({"width": )", "not valid JSON"},
+        Rejected{"not_an_object", R"(42)", "expected a window object"},
+        Rejected{"short_array", R"(["main", true])", "got 2"},
+        Rejected{"unknown_key", R"({"colour": "red"})", "unknown window option `colour`"},
+        Rejected{"key_case", R"({"Width": 300})", "unknown window option `Width`"},
+        Rejected{"alias_case", R"({"minwidth": 300})", "unknown window option `minwidth`"},
+        Rejected{"no_alias_for_class_name", R"({"window-classname": "frame"})",
+                 "unknown window option `window-classname`"},
+        Rejected{"repeated_key", R"({"width": 300, "width": 400})", "key `width` given twice"},
+        Rejected{"key_and_alias", R"({"minWidth": 300, "min-width": 400})", "`minWidth` given twice"},
+        Rejected{"repeated_nested_key", R"({"trafficLightPosition": {"x": 1, "y": 2, "x": 3}})", "key `x` given twice"},
+        Rejected{"wrong_kind", R"({"width": "wide"})", "`width`: expected a number"},
+        Rejected{"integer_as_boolean", R"({"visible": 1})", "`visible`: expected a boolean"},
+        Rejected{"throttling_case", R"({"backgroundThrottling": "Suspend"})",
+                 "`backgroundThrottling`: expected one of"},
+        Rejected{"scroll_bar_style_case", R"({"scrollBarStyle": "fluentoverlay"})",
+                 "`scrollBarStyle`: expected one of"},
+        Rejected{"theme_not_text", R"({"theme": 1})", "`theme`: expected a text"},
+        Rejected{"short_store_identifier", R"({"dataStoreIdentifier": [1, 2]})", "16 bytes"},
+        Rejected{"colour_component_too_large",
+                 R"({"backgroundColor": {"red": 256, "green": 0, "blue": 0, "alpha": 0}})", "field `red`"},
+        Rejected{"colour_component_missing", R"({"backgroundColor": {"red": 1}})", "missing field `green`"},
+        Rejected{"negative_margin", R"({"preventOverflow": {"width": -1, "height": 0}})", "field `width`"},
+        Rejected{"unknown_effect_field", R"({"windowEffects": {"effects": [], "blur": 1}})", "unknown field `blur`"},
+        Rejected{"proxy_not_an_address", R"({"proxyUrl": "no scheme"})", "`proxyUrl`: invalid address"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowLabel, OnlyTheAllowedCharactersPass) {
@@ -127,8 +138,7 @@ TEST(WindowLabel, OnlyTheAllowedCharactersPass) {
     EXPECT_FALSE(is_valid_window_label(label)) << label;
     const auto read = read_window_definition(nlohmann::json{{"label", label}}.dump());
     ASSERT_FALSE(read.has_value()) << label;
-    EXPECT_EQ(read.error().message,
-              "Window labels must only include alphanumeric characters, `-`, `/`, `:` and `_`.");
+    EXPECT_EQ(read.error().message, "Window labels must only include alphanumeric characters, `-`, `/`, `:` and `_`.");
   }
 }
 
@@ -138,19 +148,29 @@ nlohmann::json default_values_in_order() {
   json values = json::array();
   for (const WindowOption& option : window_options()) {
     const std::string_view key = option.key;
-    if (key == "label") values.push_back("main");
-    else if (key == "url") values.push_back("index.html");
-    else if (key == "title") values.push_back(default_window_title);
-    else if (key == "width") values.push_back(800);
-    else if (key == "height") values.push_back(600);
-    else if (key == "titleBarStyle") values.push_back("standard");
-    else if (key == "scrollBarStyle") values.push_back("default");
+    if (key == "label")
+      values.push_back("main");
+    else if (key == "url")
+      values.push_back("index.html");
+    else if (key == "title")
+      values.push_back(default_window_title);
+    else if (key == "width")
+      values.push_back(800);
+    else if (key == "height")
+      values.push_back(600);
+    else if (key == "titleBarStyle")
+      values.push_back("standard");
+    else if (key == "scrollBarStyle")
+      values.push_back("default");
     else {
       // A boolean takes its default; any other option is optional.
       WindowDefinition probe;
-      if (!option.read(json(true), probe) && option.same(probe, WindowDefinition{})) values.push_back(true);
-      else if (!option.read(json(false), probe) && option.same(probe, WindowDefinition{})) values.push_back(false);
-      else values.push_back(nullptr);
+      if (!option.read(json(true), probe) && option.same(probe, WindowDefinition{}))
+        values.push_back(true);
+      else if (!option.read(json(false), probe) && option.same(probe, WindowDefinition{}))
+        values.push_back(false);
+      else
+        values.push_back(nullptr);
     }
   }
   return values;
@@ -159,8 +179,8 @@ nlohmann::json default_values_in_order() {
 TEST(WindowArray, HoldsAllValuesInDeclaredOrder) {
   nlohmann::json values = default_values_in_order();
   ASSERT_EQ(values.size(), 61u);
-  values[19] = "Array";   // title
-  values[10] = 320;       // minWidth
+  values[19] = "Array";  // title
+  values[10] = 320;      // minWidth
   const auto read = read_window_definition(values.dump());
   ASSERT_TRUE(read.has_value()) << read.error().message;
   WindowDefinition expected;

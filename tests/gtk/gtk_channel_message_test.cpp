@@ -66,8 +66,11 @@ TEST_F(ChannelMessage, BecomesTheRequestTheSchemeRoadMakes) {
   EXPECT_EQ(r->path, "plugin%3Awindow%7Ctitle");
   EXPECT_EQ(r->webview_label, "main");
   EXPECT_EQ(body_of(*r), R"({"label":"main"})");
-  for (auto [name, value] : {std::pair{"content-type", "application/json"}, {"casement-callback", "11"},
-                             {"casement-error", "12"}, {"casement-invoke-key", "k3y"}, {"casement-channel-id", "7"}})
+  for (auto [name, value] : {std::pair{"content-type", "application/json"},
+                             {"casement-callback", "11"},
+                             {"casement-error", "12"},
+                             {"casement-invoke-key", "k3y"},
+                             {"casement-channel-id", "7"}})
     EXPECT_EQ(header(*r, name), value) << name;
   // The page cannot name its own origin: only the web view's counts.
   EXPECT_EQ(header(*r, "Origin"), "https://app.velmora.dev");
@@ -84,9 +87,9 @@ TEST_F(ChannelMessage, MalformedMessagesAreDropped) {
   for (const char* message : {
            R"("not a call")",
            R"([1, 2])",
-           R"({headers: {}})",                              // no cmd
+           R"({headers: {}})",  // no cmd
            R"({cmd: 7, headers: {}})",
-           R"({cmd: "c"})",                                 // no headers
+           R"({cmd: "c"})",  // no headers
            R"({cmd: "c", headers: ["a", "b"]})",
            R"({cmd: "c", headers: {a: 1}})",
            R"({cmd: "c", headers: {}, text: {deep: [1]}})",  // the body is text or nothing
@@ -105,16 +108,18 @@ struct ReplyCase {
 };
 
 TEST_F(ChannelMessage, ReplyCarriesStatusTypeAndBody) {
-  for (const ReplyCase& c : {
-           ReplyCase{200, "ok", "application/json", R"({"a":[1,2]})",
-                     R"({"status":200,"ipcStatus":"ok","contentType":"application/json","text":"{\"a\":[1,2]}"})"},
-           ReplyCase{200, "error", "application/json", R"("Command c not found")",
-                     R"({"status":200,"ipcStatus":"error","contentType":"application/json","text":"\"Command c not found\""})"},
-           ReplyCase{200, "ok", "application/octet-stream", std::string("\x01\xff\0", 3),
-                     R"({"status":200,"ipcStatus":"ok","contentType":"application/octet-stream","bytes":"Af8A"})"},
-           ReplyCase{500, "", "text/plain", "missing Origin header",
-                     R"({"status":500,"ipcStatus":null,"contentType":"text/plain","text":"missing Origin header"})"},
-       }) {
+  for (
+      const ReplyCase& c : {
+          ReplyCase{200, "ok", "application/json", R"({"a":[1,2]})",
+                    R"({"status":200,"ipcStatus":"ok","contentType":"application/json","text":"{\"a\":[1,2]}"})"},
+          ReplyCase{
+              200, "error", "application/json", R"("Command c not found")",
+              R"({"status":200,"ipcStatus":"error","contentType":"application/json","text":"\"Command c not found\""})"},
+          ReplyCase{200, "ok", "application/octet-stream", std::string("\x01\xff\0", 3),
+                    R"({"status":200,"ipcStatus":"ok","contentType":"application/octet-stream","bytes":"Af8A"})"},
+          ReplyCase{500, "", "text/plain", "missing Origin header",
+                    R"({"status":500,"ipcStatus":null,"contentType":"text/plain","text":"missing Origin header"})"},
+      }) {
     IpcResponse response;
     response.status = c.status;
     if (!c.ipc_status.empty()) response.headers.push_back({"Casement-Ipc-Status", c.ipc_status});

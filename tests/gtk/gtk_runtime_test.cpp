@@ -76,8 +76,7 @@ class GtkWindowTest : public ::testing::Test {
       std::regex pattern(std::string(field) + R"(:\s+(-?\d+))");
       return std::regex_search(info, m, pattern) ? std::stoi(m[1]) : -1;
     };
-    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-            number("Height")};
+    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height")};
   }
 
   // The size once it has settled on `wanted`, or the last one seen after
@@ -85,8 +84,7 @@ class GtkWindowTest : public ::testing::Test {
   Geometry wait_for_size(int width, int height) {
     Geometry g = geometry();
     for (auto deadline = std::chrono::steady_clock::now() + wait_limit;
-         (g.width != width || g.height != height) && std::chrono::steady_clock::now() < deadline;
-         g = geometry())
+         (g.width != width || g.height != height) && std::chrono::steady_clock::now() < deadline; g = geometry())
       std::this_thread::sleep_for(100ms);
     return g;
   }
@@ -110,8 +108,7 @@ TEST_F(GtkWindowTest, OpensWithTheTitleInnerSizeAndIconGiven) {
   EXPECT_EQ(g.width, 1200);
   EXPECT_EQ(g.height, 800);
   // Width, height, then ARGB pixels: the first one is the icon's red corner.
-  std::string icon = tool("xprop", {"-id", window_, "-f", "_NET_WM_ICON", "32c", " $0+\n",
-                                    "_NET_WM_ICON"});
+  std::string icon = tool("xprop", {"-id", window_, "-f", "_NET_WM_ICON", "32c", " $0+\n", "_NET_WM_ICON"});
   EXPECT_TRUE(icon.starts_with("_NET_WM_ICON(CARDINAL) 32, 32, 4294901760, ")) << icon.substr(0, 80);
 }
 
@@ -124,8 +121,7 @@ TEST_F(GtkWindowTest, RefusesToShrinkBelowItsMinimumSize) {
   wait_for_size(1200, 800);
   // The second row shows the resize itself works, so the first one is a refusal.
   for (ResizeCase c : {ResizeCase{500, 300, 960, 640}, ResizeCase{1000, 700, 1000, 700}}) {
-    tool("xdotool", {"windowsize", window_, std::to_string(c.asked_width),
-                     std::to_string(c.asked_height)});
+    tool("xdotool", {"windowsize", window_, std::to_string(c.asked_width), std::to_string(c.asked_height)});
     Geometry g = wait_for_size(c.expected_width, c.expected_height);
     EXPECT_GE(g.width, 960);
     EXPECT_GE(g.height, 640);
@@ -141,7 +137,9 @@ TEST_F(GtkWindowTest, ShowsThePageFromTheLoopbackServer) {
   const std::filesystem::path shot = std::filesystem::path(VELMORA_GTK_TEST_OUTPUT) / "gtk_page_screenshot.png";
   // The page's background, #1e90ff, once the screen shows the page.
   const Rgb page{30, 144, 255};
-  auto centre = [&](const std::filesystem::path& seen) { return pixel_at(display_, seen, g.x + g.width / 2, g.y + g.height / 2); };
+  auto centre = [&](const std::filesystem::path& seen) {
+    return pixel_at(display_, seen, g.x + g.width / 2, g.y + g.height / 2);
+  };
   wait_for_screen(display_, shot, [&](const std::filesystem::path& seen) { return centre(seen) == page; });
   EXPECT_EQ(centre(shot), page);
 }
@@ -176,11 +174,9 @@ TEST_F(GtkWindowTest, BlockedSchemeFallsBackToTheMessageChannelWithTheSameReques
   const json& channel = requests[1];
   for (const char* field : {"method", "path", "webview"}) EXPECT_EQ(scheme[field], channel[field]);
   // The bodies may differ in spacing only.
-  EXPECT_EQ(json::parse(scheme["body"].get<std::string>()),
-            json::parse(channel["body"].get<std::string>()));
+  EXPECT_EQ(json::parse(scheme["body"].get<std::string>()), json::parse(channel["body"].get<std::string>()));
   // The browser adds headers of its own (accept, referer, ...); the bridge's must agree.
-  for (const char* name : {"origin", "content-type", "casement-callback", "casement-error",
-                           "casement-invoke-key"}) {
+  for (const char* name : {"origin", "content-type", "casement-callback", "casement-error", "casement-invoke-key"}) {
     EXPECT_TRUE(channel["headers"].contains(name)) << name;
     EXPECT_EQ(scheme["headers"][name], channel["headers"][name]) << name;
   }
@@ -199,8 +195,8 @@ TEST_F(GtkWindowTest, KeyPressHookSeesKeysBeforeThePage) {
 }
 
 TEST_F(GtkWindowTest, CloseRequestEndsTheProcessWithCodeZero) {
-  std::filesystem::path data = std::filesystem::path(VELMORA_GTK_TEST_OUTPUT) /
-                               ("webview-data-" + std::to_string(::getpid()));
+  std::filesystem::path data =
+      std::filesystem::path(VELMORA_GTK_TEST_OUTPUT) / ("webview-data-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
   start_bridge_page({"--data", data.string()});
   page_call_result();

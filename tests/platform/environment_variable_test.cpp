@@ -25,8 +25,8 @@ TEST(SetEnvironmentVariable, RefusesWhatCannotBeStoredWhole) {
     std::string_view value;
   };
   // Each would otherwise set a different variable, or a cut-short value.
-  for (const Case& bad : {Case{""sv, "v"sv}, Case{"VELMORA_A=B"sv, "v"sv},
-                          Case{"VELMORA_A\0B"sv, "v"sv}, Case{"VELMORA_A"sv, "v\0tail"sv}}) {
+  for (const Case& bad : {Case{""sv, "v"sv}, Case{"VELMORA_A=B"sv, "v"sv}, Case{"VELMORA_A\0B"sv, "v"sv},
+                          Case{"VELMORA_A"sv, "v\0tail"sv}}) {
     const auto result = set_environment_variable(bad.name, bad.value);
     ASSERT_FALSE(result) << bad.name;
     EXPECT_EQ(result.error().kind, OsErrorKind::InvalidInput);

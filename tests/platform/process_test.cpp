@@ -19,8 +19,7 @@ using test_support::run_child_process;
 
 constexpr const char* probe = VELMORA_PLATFORM_PROBE;
 
-test_support::ChildProcessResult run_probe(std::vector<std::string> arguments,
-                                          std::string program = probe) {
+test_support::ChildProcessResult run_probe(std::vector<std::string> arguments, std::string program = probe) {
   ChildProcessRequest request;
   request.program = std::move(program);
   request.arguments = std::move(arguments);
@@ -38,8 +37,8 @@ std::string hex(std::string_view bytes) {
 }
 
 TEST(CommandLine, KeepsEveryArgumentsBytesAsGiven) {
-  const std::vector<std::string> arguments = {"arguments", "plain", "\xff\xfe not UTF-8 \xc3",
-                                              "", "two words", "caf\xc3\xa9"};
+  const std::vector<std::string> arguments = {"arguments", "plain",     "\xff\xfe not UTF-8 \xc3",
+                                              "",          "two words", "caf\xc3\xa9"};
   const auto result = run_probe(arguments);
   ASSERT_EQ(result.exit_code, 0) << describe_end(result) << result.standard_error;
   std::string expected = hex(probe) + "\n";
@@ -63,8 +62,7 @@ TEST(ExecutablePath, IsTheAbsoluteResolvedPathOfThisBinaryAndIsKept) {
 }
 
 TEST(ExecutablePath, ResolvesTheLinkTheProgramWasStartedThrough) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("velmora-platform-link-" + std::to_string(::getpid()));
+  const auto folder = std::filesystem::temp_directory_path() / ("velmora-platform-link-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const auto link = folder / "probe-link";
   std::filesystem::create_symlink(probe, link);

@@ -85,7 +85,8 @@ TEST(SpawnThread, TheInputReachesTheWorkByMovesAlone) {
     int* copies;
   };
   int copies = 0;
-  auto handle = spawn_thread({"worker", 1 << 20}, [](CopyCounted input) { return input.copies; }, CopyCounted(&copies));
+  auto handle = spawn_thread(
+      {"worker", 1 << 20}, [](CopyCounted input) { return input.copies; }, CopyCounted(&copies));
   ASSERT_TRUE(handle);
   auto result = handle->join();
   ASSERT_TRUE(result);
@@ -94,9 +95,7 @@ TEST(SpawnThread, TheInputReachesTheWorkByMovesAlone) {
 }
 
 TEST(SpawnThread, AFatalStopOnTheThreadComesBackAsItsPayload) {
-  auto handle = spawn_thread({"failing worker", 1 << 20}, []() -> int {
-    fatal_stop("the work could not be done");
-  });
+  auto handle = spawn_thread({"failing worker", 1 << 20}, []() -> int { fatal_stop("the work could not be done"); });
   ASSERT_TRUE(handle);
   auto result = handle->join();
   ASSERT_FALSE(result);
@@ -125,8 +124,7 @@ TEST(OsError, DescribesCodeKindAndSystemText) {
   const OsError error = OsError::from_errno(EAGAIN);
   EXPECT_EQ(error.kind, OsErrorKind::WouldBlock);
   EXPECT_EQ(error.describe(), "Resource temporarily unavailable (os error 11)");
-  EXPECT_EQ(error.describe_with_kind(),
-            "Resource temporarily unavailable (os error 11, WouldBlock)");
+  EXPECT_EQ(error.describe_with_kind(), "Resource temporarily unavailable (os error 11, WouldBlock)");
 }
 
 }  // namespace

@@ -24,10 +24,12 @@ TEST(LoopbackProgram, StopsWithoutAUsableFrontEndAddress) {
     std::optional<std::string> value;
     std::string message;
   };
-  const std::string not_set = "VELMORA_TEST_FRONT_END_URL is not set: the test build of the program opens the "
-                              "front end its test serves, at the address given there";
-  for (const Case& c : {Case{std::nullopt, not_set}, Case{"", not_set},
-                        Case{"127.0.0.1 port 40123", R"(VELMORA_TEST_FRONT_END_URL is no web address: "127.0.0.1 port 40123")"}}) {
+  const std::string not_set =
+      "VELMORA_TEST_FRONT_END_URL is not set: the test build of the program opens the "
+      "front end its test serves, at the address given there";
+  for (const Case& c :
+       {Case{std::nullopt, not_set}, Case{"", not_set},
+        Case{"127.0.0.1 port 40123", R"(VELMORA_TEST_FRONT_END_URL is no web address: "127.0.0.1 port 40123")"}}) {
     ChildProcessRequest request{.program = VELMORA_LOOPBACK_PROGRAM};
     if (c.value) request.environment = {{"VELMORA_TEST_FRONT_END_URL", *c.value}};
     const ChildProcessResult result = run_child_process(request);

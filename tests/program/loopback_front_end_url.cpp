@@ -18,8 +18,9 @@ std::string_view production_front_end_url() {
   static const std::string address = [] {
     const char* value = std::getenv("VELMORA_TEST_FRONT_END_URL");
     if (value == nullptr || *value == '\0')
-      fatal_stop("VELMORA_TEST_FRONT_END_URL is not set: the test build of the program opens the front end "
-                 "its test serves, at the address given there");
+      fatal_stop(
+          "VELMORA_TEST_FRONT_END_URL is not set: the test build of the program opens the front end "
+          "its test serves, at the address given there");
     if (!WebAddress::parse(value))
       fatal_stop(fmt::format("VELMORA_TEST_FRONT_END_URL is no web address: \"{}\"", value));
     return std::string(value);

@@ -46,7 +46,7 @@ class FilledAssets : public ::testing::Test {
   };
   const std::vector<assets::CspHash> global_hashes_{{assets::CspHashKind::Script, "'sha256-global'"}};
   const std::vector<assets::CspHash> page_hashes_{{assets::CspHashKind::Style, "'sha256-about-style'"},
-                                                   {assets::CspHashKind::Script, "'sha256-about'"}};
+                                                  {assets::CspHashKind::Script, "'sha256-about'"}};
   std::vector<std::vector<std::uint8_t>> compressed_;
   assets::testing::BuiltTable<std::span<const std::uint8_t>> files_table_;
   assets::testing::BuiltTable<std::span<const assets::CspHash>> page_table_;
@@ -55,12 +55,12 @@ class FilledAssets : public ::testing::Test {
 
 TEST_F(FilledAssets, TheLookUpChainTriesThePathThenHtmlThenIndexThenTheRootPage) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"app.js", "console.log(1)"},         // the path itself
-      {"about", "<h1>about</h1>"},          // + ".html"
-      {"docs", "<h1>docs</h1>"},            // + "/index.html"
-      {"", "<h1>home</h1>"},                // the root
-      {"missing/page", "<h1>home</h1>"},    // "index.html" last
-      {"/about", "<h1>about</h1>"},         // a leading slash is the same path
+      {"app.js", "console.log(1)"},       // the path itself
+      {"about", "<h1>about</h1>"},        // + ".html"
+      {"docs", "<h1>docs</h1>"},          // + "/index.html"
+      {"", "<h1>home</h1>"},              // the root
+      {"missing/page", "<h1>home</h1>"},  // "index.html" last
+      {"/about", "<h1>about</h1>"},       // a leading slash is the same path
   };
   for (const auto& [path, body] : cases) {
     const runtime::IpcResponse response = respond_with_asset(set_, std::nullopt, path);

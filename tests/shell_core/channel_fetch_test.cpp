@@ -22,8 +22,16 @@ TEST_F(ChannelFetchTest, TheIdHeaderMustBeAnUnsigned32BitNumber) {
   const std::uint32_t id = queue.store(bridge::JsonText{"\"kept\""});
   const std::string id_text = std::to_string(id);
   const std::optional<std::string> malformed[] = {
-      std::nullopt, "", "+", "-" + id_text, id_text + "a", " " + id_text, "++" + id_text, "0x1",
-      "4294967296", "99999999999999999999999",
+      std::nullopt,
+      "",
+      "+",
+      "-" + id_text,
+      id_text + "a",
+      " " + id_text,
+      "++" + id_text,
+      "0x1",
+      "4294967296",
+      "99999999999999999999999",
   };
   for (const auto& header : malformed) {
     const auto response = fetch(header);

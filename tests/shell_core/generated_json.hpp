@@ -42,8 +42,19 @@ class GeneratedJson {
 
   // Mostly ASCII and valid UTF-8, now and then any byte at all.
   std::string text() {
-    static constexpr std::string_view pieces[] = {"a", "Z", " ", "\"", "\\", "/", "\n", "\x01", "\x7f", "\xC3\xA9",
-                                                  "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "0123456789abcdef"};
+    static constexpr std::string_view pieces[] = {"a",
+                                                  "Z",
+                                                  " ",
+                                                  "\"",
+                                                  "\\",
+                                                  "/",
+                                                  "\n",
+                                                  "\x01",
+                                                  "\x7f",
+                                                  "\xC3\xA9",
+                                                  "\xE2\x82\xAC",
+                                                  "\xF0\x9F\x98\x80",
+                                                  "0123456789abcdef"};
     std::string text;
     for (int n = pick(24); n > 0; --n) {
       if (pick(40) == 0) {

@@ -26,7 +26,7 @@ TEST(PageJson, NestingCountsBracketsOutsideStringsOnly) {
       {R"(["[[[", "{{"])", 1},
       {R"(["\"[[", "\\", [[]]])", 3},  // escaped quotes and backslashes stay inside their strings
       {R"("\\"[[])", 2},
-      {"]]][[", 2},                    // not JSON: counted all the same
+      {"]]][[", 2},  // not JSON: counted all the same
   };
   for (const auto& c : cases) EXPECT_EQ(json_nesting_depth(c.text, 100), c.depth) << c.text;
   // The scan stops once past the limit.
@@ -76,15 +76,53 @@ void expect_read_as_before(std::string_view text) {
 }
 
 TEST(PageJson, TextsReadAsBefore) {
-  const std::string_view cases[] = {
-      "0", "-0", "-0.0", "1.0", "1E2", "1e-400", "1e400", "-1e400", "01", "1.", "-", "tru", "nul",
-      "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
-      "123456789012345678901234567890", "0.1", "2.2250738585072011e-308", "4.9e-324",
-      R"("\ud83d\ude00")", R"("\ud800")", R"("\udc00")", R"("\ud800\u0041")", R"("\u0000 \/ \b")",
-      "\"a\x01\"", "\"\x7f\"", "\"\xFF\"", "\"\xED\xA0\x80\"", "\"\xC3\xA9\"",
-      "\xEF\xBB\xBF[]", "\xEF\xBB[]", " \t\n\r[ ] ", "\f5", "[] x", "", " ", "[1,]", "{\"a\":1,}",
-      R"({"a":1,"a":2,"b":{"a":[]},"a":3})", R"({"":null})", "{\"a\" 1}", "[true,false,null]",
-      std::string_view("[1]\0", 4), std::string_view("\"a\0b\"", 5), std::string_view("\0", 1)};
+  const std::string_view cases[] = {"0",
+                                    "-0",
+                                    "-0.0",
+                                    "1.0",
+                                    "1E2",
+                                    "1e-400",
+                                    "1e400",
+                                    "-1e400",
+                                    "01",
+                                    "1.",
+                                    "-",
+                                    "tru",
+                                    "nul",
+                                    "18446744073709551615",
+                                    "18446744073709551616",
+                                    "-9223372036854775808",
+                                    "-9223372036854775809",
+                                    "123456789012345678901234567890",
+                                    "0.1",
+                                    "2.2250738585072011e-308",
+                                    "4.9e-324",
+                                    R"("\ud83d\ude00")",
+                                    R"("\ud800")",
+                                    R"("\udc00")",
+                                    R"("\ud800\u0041")",
+                                    R"("\u0000 \/ \b")",
+                                    "\"a\x01\"",
+                                    "\"\x7f\"",
+                                    "\"\xFF\"",
+                                    "\"\xED\xA0\x80\"",
+                                    "\"\xC3\xA9\"",
+                                    "\xEF\xBB\xBF[]",
+                                    "\xEF\xBB[]",
+                                    " \t\n\r[ ] ",
+                                    "\f5",
+                                    "[] x",
+                                    "",
+                                    " ",
+                                    "[1,]",
+                                    "{\"a\":1,}",
+                                    R"({"a":1,"a":2,"b":{"a":[]},"a":3})",
+                                    R"({"":null})",
+                                    "{\"a\" 1}",
+                                    "[true,false,null]",
+                                    std::string_view("[1]\0", 4),
+                                    std::string_view("\"a\0b\"", 5),
+                                    std::string_view("\0", 1)};
   for (std::string_view text : cases) {
     SCOPED_TRACE(text);
     expect_read_as_before(text);
@@ -98,7 +136,8 @@ TEST(PageJson, GeneratedTextsReadAsBefore) {
     return std::uniform_int_distribution<std::size_t>(0, choices - 1)(random);
   };
   for (int i = 0; i < 3000; ++i) {
-    std::string text = generated.value().dump(pick(2) == 0 ? -1 : 1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text =
+        generated.value().dump(pick(2) == 0 ? -1 : 1, ' ', false, nlohmann::json::error_handler_t::replace);
     // Most texts are broken a little: a byte put in, taken out or changed.
     for (std::size_t edits = pick(3); edits > 0 && !text.empty(); --edits) {
       const std::size_t at = pick(text.size());

@@ -64,8 +64,9 @@ TEST_F(GeneratedRequestTest, TruncatedRequestsAreRefusedOrRejected) {
 
 TEST_F(GeneratedRequestTest, RandomRequestsNeverCrashTheHandler) {
   const std::string methods[] = {"POST", "OPTIONS", "GET", "", std::string("P\0ST", 4)};
-  const std::string names[] = {"Origin", "Content-Type", "Casement-Callback", "Casement-Error",
-                               "Casement-Invoke-Key", "Casement-Channel-Id", "X-Other"};
+  const std::string names[] = {"Origin",         "Content-Type",        "Casement-Callback",
+                               "Casement-Error", "Casement-Invoke-Key", "Casement-Channel-Id",
+                               "X-Other"};
   const std::string path_alphabet = "%0123456789ABCDEFabcdefxyz:|_-+plugin";
   for (int round = 0; round < 3000; ++round) {
     runtime::IpcRequest r = refusable_call();

@@ -49,14 +49,14 @@ struct OriginCase {
 TEST_F(RequestHandlerTest, OnlyTheFrontEndAndTheAssetAddressAreLocal) {
   const OriginCase cases[] = {
       {"https://app.velmora.dev", true},
-      {"https://app.velmora.dev:443", true},          // the default port written out
-      {"https://app.velmora.dev/some/page", true},    // a path alone does not matter
-      {"HTTPS://APP.velmora.dev", true},              // parsed, not compared as text
+      {"https://app.velmora.dev:443", true},        // the default port written out
+      {"https://app.velmora.dev/some/page", true},  // a path alone does not matter
+      {"HTTPS://APP.velmora.dev", true},            // parsed, not compared as text
       {"casement://localhost", true},
-      {"http://app.velmora.dev", false},              // scheme
-      {"https://www.velmora.dev", false},             // host
+      {"http://app.velmora.dev", false},   // scheme
+      {"https://www.velmora.dev", false},  // host
       {"https://app.velmora.dev.evil.example", false},
-      {"https://app.velmora.dev:8443", false},        // port
+      {"https://app.velmora.dev:8443", false},  // port
       {"casement://elsewhere", false},
       {"null", false},
       {"", false},

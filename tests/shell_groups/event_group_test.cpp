@@ -67,10 +67,10 @@ TEST_F(EventGroupTest, ListenerIdsCountFromZeroAcrossPagesAndReachTheCallersStor
 }
 
 TEST_F(EventGroupTest, EmitReachesEveryListenerOfTheEventWithItsPayload) {
-  answer(group_, "listen", R"({"event": "a", "handler": 1})", "main");                                   // 0
+  answer(group_, "listen", R"({"event": "a", "handler": 1})", "main");  // 0
   answer(group_, "listen", R"({"event": "a", "handler": 2, "target": {"kind": "Webview", "label": "other"}})",
-         "other");                                                                                         // 1
-  answer(group_, "listen", R"({"event": "b", "handler": 3})", "main");                                   // 2
+         "other");                                                      // 1
+  answer(group_, "listen", R"({"event": "b", "handler": 3})", "main");  // 2
   forget_scripts();
   EXPECT_EQ(answer(group_, "emit", R"({"event": "a", "payload": {"n": 5}})", "main"), "null");
   EXPECT_EQ(delivered_to("main"), std::vector<std::uint32_t>{0});
@@ -86,14 +86,10 @@ TEST(ListenerTargetTest, WhichListenersHearWhichTargets) {
     bool hears;
   };
   const Case cases[] = {
-      {{K::Any, ""}, {K::Window, "main"}, true},
-      {{K::Window, "main"}, {K::Any, ""}, true},
-      {{K::Window, "main"}, {K::Window, "main"}, true},
-      {{K::Window, "main"}, {K::Window, "other"}, false},
-      {{K::Window, "main"}, {K::Webview, "main"}, false},
-      {{K::Webview, "main"}, {K::AnyLabel, "main"}, true},
-      {{K::AnyLabel, "main"}, {K::Window, "main"}, true},
-      {{K::AnyLabel, "main"}, {K::Webview, "other"}, false},
+      {{K::Any, ""}, {K::Window, "main"}, true},          {{K::Window, "main"}, {K::Any, ""}, true},
+      {{K::Window, "main"}, {K::Window, "main"}, true},   {{K::Window, "main"}, {K::Window, "other"}, false},
+      {{K::Window, "main"}, {K::Webview, "main"}, false}, {{K::Webview, "main"}, {K::AnyLabel, "main"}, true},
+      {{K::AnyLabel, "main"}, {K::Window, "main"}, true}, {{K::AnyLabel, "main"}, {K::Webview, "other"}, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(listener_hears(c.listener, c.sent), c.hears)
@@ -120,10 +116,10 @@ TEST_F(EventGroupTest, EmitToReachesOnlyListenersOfItsTarget) {
 
 TEST_F(EventGroupTest, WindowEventsReachListenersOfThatWindowAndListenersOfAny) {
   answer(group_, "listen", R"({"event": "casement://resize", "handler": 1})", "main");
-  answer(group_, "listen", R"({"event": "casement://resize", "handler": 1, "target": {"kind": "Window", "label": "main"}})",
-         "main");
-  answer(group_, "listen", R"({"event": "casement://resize", "handler": 1, "target": {"kind": "Window", "label": "other"}})",
-         "main");
+  answer(group_, "listen",
+         R"({"event": "casement://resize", "handler": 1, "target": {"kind": "Window", "label": "main"}})", "main");
+  answer(group_, "listen",
+         R"({"event": "casement://resize", "handler": 1, "target": {"kind": "Window", "label": "other"}})", "main");
   forget_scripts();
   EventEmitter& emitter = table_;
   emitter.emit("casement://resize", {{"width", 800}, {"height", 600}}, EventTarget::window("main"));

@@ -139,8 +139,9 @@ TEST_F(MenuGroupTest, ItemChangesCheckPositionsAndShapes) {
 }
 
 TEST_F(MenuGroupTest, NewRefusesUnknownKindsAndMalformedOptions) {
-  EXPECT_EQ(answer(group_, "new", R"({"kind": "Tray"})"),
-            "error: menu.new: unknown menu kind \"Tray\"; known are Menu, Submenu, MenuItem, Check, Icon and Predefined");
+  EXPECT_EQ(
+      answer(group_, "new", R"({"kind": "Tray"})"),
+      "error: menu.new: unknown menu kind \"Tray\"; known are Menu, Submenu, MenuItem, Check, Icon and Predefined");
   EXPECT_EQ(answer(group_, "new", R"({"kind": "MenuItem", "options": {"accelerator": "Ctrl+Shift"}})"),
             "error: menu.new: invalid accelerator \"Ctrl+Shift\": it names no key");
   EXPECT_EQ(answer(group_, "new", R"({"kind": "Predefined", "options": {"item": "Explode"}})").substr(0, 50),
@@ -159,14 +160,16 @@ TEST_F(MenuGroupTest, StateCommandsAnswerPerKind) {
   EXPECT_EQ(answer(group_, "is_checked", R"({"rid": )" + check + "}"), "true");
   EXPECT_EQ(answer(group_, "set_checked", R"({"rid": )" + check + R"(, "checked": false})"), "null");
   EXPECT_EQ(answer(group_, "is_checked", R"({"rid": )" + check + "}"), "false");
-  EXPECT_EQ(answer(group_, "is_checked", R"({"rid": )" + item + "}"), "error: menu.is_checked: a MenuItem has no checked");
+  EXPECT_EQ(answer(group_, "is_checked", R"({"rid": )" + item + "}"),
+            "error: menu.is_checked: a MenuItem has no checked");
   EXPECT_EQ(answer(group_, "set_enabled", R"({"rid": )" + item + R"(, "enabled": false})"), "null");
   EXPECT_EQ(answer(group_, "is_enabled", R"({"rid": )" + item + "}"), "false");
   EXPECT_EQ(answer(group_, "set_text", R"({"rid": )" + item + R"(, "text": "Renamed"})"), "null");
   EXPECT_EQ(answer(group_, "text", R"({"rid": )" + item + "}"), R"("Renamed")");
   EXPECT_EQ(answer(group_, "set_accelerator", R"({"rid": )" + item + R"(, "accelerator": "Alt+"})"),
             "error: menu.set_accelerator: invalid accelerator \"Alt+\": a part between \"+\" signs is empty");
-  EXPECT_EQ(answer(group_, "set_icon", R"({"rid": )" + item + R"(, "icon": null})"), "error: menu.set_icon: a MenuItem has no icon");
+  EXPECT_EQ(answer(group_, "set_icon", R"({"rid": )" + item + R"(, "icon": null})"),
+            "error: menu.set_icon: a MenuItem has no icon");
   const auto menu = std::to_string(make(R"({"kind": "Menu"})"));
   EXPECT_EQ(answer(group_, "text", R"({"rid": )" + menu + "}"), "error: menu.text: a Menu has no text");
   EXPECT_EQ(answer(group_, "set_as_windows_menu_for_nsapp", R"({"rid": )" + item + "}"), "null");
@@ -236,7 +239,8 @@ TEST_F(MenuGroupTest, PopupAndTheDefaultMenu) {
     titles.push_back(json_answer("text", R"({"rid": )" + item["rid"].dump() + "}"));
   }
   EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Window", "Help"}));
-  const auto about = json_answer("items", R"({"rid": )" + json_answer("items", R"({"rid": )" + rid + "}")[3]["rid"].dump() + "}")[0];
+  const auto about =
+      json_answer("items", R"({"rid": )" + json_answer("items", R"({"rid": )" + rid + "}")[3]["rid"].dump() + "}")[0];
   EXPECT_EQ(json_answer("text", R"({"rid": )" + about["rid"].dump() + "}"), "About Velmora");
 
   EXPECT_EQ(answer(group_, "popup", R"({"rid": )" + rid + R"(, "at": {"x": 10.4, "y": 20}})"), "null");

@@ -24,9 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::answer;
 
-constexpr std::array<const char*, 8> variables_read = {"HOME",          "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                                       "XDG_CACHE_HOME", "XDG_BIN_HOME",    "XDG_RUNTIME_DIR",
-                                                       "TMPDIR",         "TMP"};
+constexpr std::array<const char*, 8> variables_read = {
+    "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_BIN_HOME", "XDG_RUNTIME_DIR", "TMPDIR", "TMP"};
 
 class ResolveDirectory : public ::testing::Test {
  protected:
@@ -75,9 +74,7 @@ class ResolveDirectory : public ::testing::Test {
   std::array<std::optional<std::string>, variables_read.size()> saved_;
 };
 
-TEST_F(ResolveDirectory, InitialisationFilesThePathResolver) {
-  EXPECT_NE(store_.find<PathResolver>(), nullptr);
-}
+TEST_F(ResolveDirectory, InitialisationFilesThePathResolver) { EXPECT_NE(store_.find<PathResolver>(), nullptr); }
 
 TEST_F(ResolveDirectory, BaseFoldersFallBackBelowHome) {
   const struct {
@@ -155,11 +152,12 @@ TEST_F(ResolveDirectory, FoldersTheSystemLacksAreErrors) {
   EXPECT_EQ(resolve(R"({"directory":"runtime"})"),
             "error: path.resolve_directory: the runtime folder is unknown: XDG_RUNTIME_DIR is not set to an "
             "absolute path");
-  EXPECT_EQ(resolve(R"({"directory":"audio","path":"x"})"),
-            fmt::format("error: path.resolve_directory: the audio folder is unknown: {} has no XDG_MUSIC_DIR entry",
-                        file));
+  EXPECT_EQ(
+      resolve(R"({"directory":"audio","path":"x"})"),
+      fmt::format("error: path.resolve_directory: the audio folder is unknown: {} has no XDG_MUSIC_DIR entry", file));
   set("TMPDIR", home() + "/missing");
-  EXPECT_TRUE(resolve(R"({"directory":"temp"})").starts_with("error: path.resolve_directory: the temporary folder is unknown: "));
+  EXPECT_TRUE(resolve(R"({"directory":"temp"})")
+                  .starts_with("error: path.resolve_directory: the temporary folder is unknown: "));
 }
 
 TEST_F(ResolveDirectory, WithoutHomeTheUserEntryOfThePasswordDatabaseCounts) {

@@ -139,9 +139,8 @@ TEST_F(WindowGroupTest, MonitorsAndThePointWithin) {
     std::string_view point;
     json name;
   } cases[] = {
-      {R"({"x":0,"y":0})", "screen"},          {R"({"x":1919.5,"y":1079})", "screen"},
-      {R"({"x":1920,"y":10})", nullptr},        {R"({"x":-1,"y":500})", "left"},
-      {R"({"x":-1281,"y":500})", nullptr},      {R"({"x":100,"y":-1})", nullptr},
+      {R"({"x":0,"y":0})", "screen"},  {R"({"x":1919.5,"y":1079})", "screen"}, {R"({"x":1920,"y":10})", nullptr},
+      {R"({"x":-1,"y":500})", "left"}, {R"({"x":-1281,"y":500})", nullptr},    {R"({"x":100,"y":-1})", nullptr},
   };
   for (const auto& c : cases) {
     json reply = json::parse(ask("monitor_from_point", c.point));

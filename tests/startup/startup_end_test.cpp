@@ -140,9 +140,8 @@ class StartupOnDisplay : public ::testing::Test {
 TEST_F(StartupOnDisplay, FailingGroupInitialisationStopsWithTheBuildFailureMessage) {
   ChildProcessResult result = run_probe({"group-failure"});
   EXPECT_EQ(result.exit_code, 101) << describe_end(result);
-  EXPECT_THAT(result.standard_error,
-              ContainsRegex("\nerror while running the Casement application: "
-                            "GroupInitialization\\(\"path\", \"[^\n]+\"\\)\n"));
+  EXPECT_THAT(result.standard_error, ContainsRegex("\nerror while running the Casement application: "
+                                                   "GroupInitialization\\(\"path\", \"[^\n]+\"\\)\n"));
 }
 
 TEST_F(StartupOnDisplay, FailingSetupStepStopsWithItsError) {

@@ -28,8 +28,8 @@ class InputMutator {
   std::size_t position(const std::string& text) { return random_() % (text.size() + 1); }
 
   char interesting_byte() {
-    static constexpr char kBytes[] = {'/', '\\', ':', '@', '.', '%', '?', '#', '[', ']', '0', 'x',
-                                      ' ', '\t', '\x00', '\x7F', '\x80', '\xC3', '\xE2', '\xF0', '\xFF'};
+    static constexpr char kBytes[] = {'/', '\\', ':',  '@',    '.',    '%',    '?',    '#',    '[',    ']',   '0',
+                                      'x', ' ',  '\t', '\x00', '\x7F', '\x80', '\xC3', '\xE2', '\xF0', '\xFF'};
     return random_() % 2 ? kBytes[random_() % sizeof kBytes] : static_cast<char>(random_() % 256);
   }
 
@@ -99,10 +99,9 @@ TEST(WebAddressTotality, MutatedInputsParseOrFailAndHrefIsStable) {
     const auto again = WebAddress::parse(parsed->href());
     if (!again || again->href() != parsed->href()) {
       if (++unstable <= 20) {
-        report += "input " + ::testing::PrintToString(input) + " gave " +
-                  ::testing::PrintToString(parsed->href()) + ", which re-parses to " +
-                  (again ? ::testing::PrintToString(again->href()) : "failure: " + again.error().describe()) +
-                  "\n";
+        report += "input " + ::testing::PrintToString(input) + " gave " + ::testing::PrintToString(parsed->href()) +
+                  ", which re-parses to " +
+                  (again ? ::testing::PrintToString(again->href()) : "failure: " + again.error().describe()) + "\n";
       }
     }
   }

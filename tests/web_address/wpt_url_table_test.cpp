@@ -30,22 +30,15 @@ std::vector<std::string> check_entry(const json& entry) {
     return problems;
   }
   if (!parsed) {
-    problems.push_back(fmt::format("failed ({}), expected {:?}", parsed.error().describe(),
-                                   entry.at("href").get<std::string>()));
+    problems.push_back(
+        fmt::format("failed ({}), expected {:?}", parsed.error().describe(), entry.at("href").get<std::string>()));
     return problems;
   }
   const std::pair<const char*, std::string> actual[] = {
-      {"href", parsed->href()},
-      {"protocol", parsed->protocol()},
-      {"username", parsed->username()},
-      {"password", parsed->password()},
-      {"host", parsed->host_and_port()},
-      {"hostname", parsed->hostname()},
-      {"port", parsed->port_text()},
-      {"pathname", parsed->pathname()},
-      {"search", parsed->search()},
-      {"hash", parsed->hash()},
-      {"origin", parsed->origin().serialize()},
+      {"href", parsed->href()},         {"protocol", parsed->protocol()},         {"username", parsed->username()},
+      {"password", parsed->password()}, {"host", parsed->host_and_port()},        {"hostname", parsed->hostname()},
+      {"port", parsed->port_text()},    {"pathname", parsed->pathname()},         {"search", parsed->search()},
+      {"hash", parsed->hash()},         {"origin", parsed->origin().serialize()},
   };
   for (const auto& [name, value] : actual) {
     if (!entry.contains(name)) continue;

@@ -20,7 +20,6 @@ using nlohmann::json;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-
 class AppBridgeTest : public LoopbackAppTest {};
 
 // What the front end's own calls get, by either road.
@@ -76,8 +75,8 @@ TEST_F(AppBridgeTest, PageOfAnotherOriginIsRefusedEveryGrantedCall) {
   start(scratch() / "front-end");
   json results = report("results", &remote);
   EXPECT_EQ(results["origin"], "http://127.0.0.1:" + std::to_string(remote.port()));
-  for (const char* name : {"version", "name", "shell_version", "identifier", "bundle_type",
-                           "supports_multiple_windows", "tray", "register_listener", "app_hide"}) {
+  for (const char* name : {"version", "name", "shell_version", "identifier", "bundle_type", "supports_multiple_windows",
+                           "tray", "register_listener", "app_hide"}) {
     EXPECT_EQ(results["calls"][name]["status"], "error") << name;
     EXPECT_THAT(results["calls"][name]["value"].get<std::string>(),
                 ::testing::MatchesRegex("Command plugin:[a-z_]+\\|[a-z_]+ not allowed by ACL"))
@@ -151,9 +150,9 @@ TEST_F(AppBridgeTest, NoRequestBodyEndsTheProgram) {
   EXPECT_EQ(report("back"), ok("1.0.0"));
   EXPECT_FALSE(program_->wait(0ms)) << program_->standard_error();
 
-  for (const BodyContext& c : {BodyContext{"front", "top", false}, BodyContext{"front", "worker", true},
-                               BodyContext{"front", "frame", false}, BodyContext{"remote", "top", false},
-                               BodyContext{"remote", "worker", true}}) {
+  for (const BodyContext& c :
+       {BodyContext{"front", "top", false}, BodyContext{"front", "worker", true}, BodyContext{"front", "frame", false},
+        BodyContext{"remote", "top", false}, BodyContext{"remote", "worker", true}}) {
     const json& table = (std::string(c.report) == "front" ? front : far)[c.part];
     const std::string where = std::string(c.report) + " " + c.part;
     ASSERT_TRUE(table.is_object()) << where << ": " << table;

@@ -78,9 +78,8 @@ TEST_F(AppWindowTest, ShowsTheFrontEndPageInsideTheWholeWindow) {
   // The page's background, #2e8b57, at the centre and just inside each corner:
   // the shell draws nothing of its own inside the frame.
   const Rgb page{46, 139, 87};
-  const std::pair<int, int> points[] = {{g.x + g.width / 2, g.y + g.height / 2},
-                                        {g.x + 2, g.y + 2},
-                                        {g.x + g.width - 3, g.y + g.height - 3}};
+  const std::pair<int, int> points[] = {
+      {g.x + g.width / 2, g.y + g.height / 2}, {g.x + 2, g.y + 2}, {g.x + g.width - 3, g.y + g.height - 3}};
   wait_for_screen(display_, shot, [&](const std::filesystem::path& seen) {
     for (auto [x, y] : points)
       if (pixel_at(display_, seen, x, y) != page) return false;

@@ -36,8 +36,8 @@ void LoopbackAppTest::start(const std::filesystem::path& folder) {
   // Browsing data and cache of this run only: no page of another test is
   // ever served from the cache under the same address.
   environment.emplace_back("XDG_DATA_HOME", scratch_.string());
-  program_ = std::make_unique<BackgroundProcess>(VELMORA_LOOPBACK_PROGRAM, std::vector<std::string>{},
-                                                 std::move(environment));
+  program_ =
+      std::make_unique<BackgroundProcess>(VELMORA_LOOPBACK_PROGRAM, std::vector<std::string>{}, std::move(environment));
   window_ = find_window_of(display_, program_->pid());
   ASSERT_FALSE(window_.empty()) << program_->standard_error();
 }
@@ -63,15 +63,13 @@ WindowGeometry LoopbackAppTest::geometry() {
     const std::regex pattern(std::string(field) + R"(:\s+(-?\d+))");
     return std::regex_search(info, m, pattern) ? std::stoi(m[1]) : -1;
   };
-  return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-          number("Height")};
+  return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height")};
 }
 
 WindowGeometry LoopbackAppTest::wait_for_size(int width, int height) {
   WindowGeometry g = geometry();
   for (auto deadline = std::chrono::steady_clock::now() + wait_limit;
-       (g.width != width || g.height != height) && std::chrono::steady_clock::now() < deadline;
-       g = geometry())
+       (g.width != width || g.height != height) && std::chrono::steady_clock::now() < deadline; g = geometry())
     std::this_thread::sleep_for(100ms);
   return g;
 }

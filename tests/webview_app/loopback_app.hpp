@@ -25,7 +25,6 @@ namespace velmora::test_support::webview {
 inline nlohmann::json ok(nlohmann::json value) { return {{"status", "ok"}, {"value", std::move(value)}}; }
 inline nlohmann::json error(const std::string& text) { return {{"status", "error"}, {"value", text}}; }
 
-
 struct WindowGeometry {
   int x = 0, y = 0, width = 0, height = 0;
   bool operator==(const WindowGeometry&) const = default;

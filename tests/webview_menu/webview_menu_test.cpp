@@ -19,7 +19,6 @@ namespace {
 using namespace velmora::test_support::webview;
 using nlohmann::json;
 
-
 // A point of the window, and whether it shows the page there or something
 // drawn over it (the bar, an open menu).
 struct Look {
@@ -34,7 +33,9 @@ class WebviewMenuTest : public LoopbackAppTest {
   }
 
   // The page's background, #2e8b57.
-  static bool is_page(const Rgb& c) { return std::abs(c.r - 0x2e) < 8 && std::abs(c.g - 0x8b) < 8 && std::abs(c.b - 0x57) < 8; }
+  static bool is_page(const Rgb& c) {
+    return std::abs(c.r - 0x2e) < 8 && std::abs(c.g - 0x8b) < 8 && std::abs(c.b - 0x57) < 8;
+  }
 
   // Whether the screen came to show every look, in screenshots of the whole
   // screen (menus are windows of the toolkit's own); the last one stays as

@@ -16,7 +16,6 @@ namespace {
 using namespace velmora::test_support::webview;
 using nlohmann::json;
 
-
 class WebViewWindowTest : public LoopbackAppTest {
  protected:
   void start_page() {

@@ -11,10 +11,18 @@ namespace {
 
 std::string_view mime_type_of(std::string_view key) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> types{{
-      {".html", "text/html"},        {".js", "text/javascript"},  {".mjs", "text/javascript"},
-      {".css", "text/css"},          {".json", "application/json"}, {".svg", "image/svg+xml"},
-      {".png", "image/png"},         {".jpg", "image/jpeg"},       {".ico", "image/x-icon"},
-      {".wasm", "application/wasm"}, {".woff2", "font/woff2"},     {".txt", "text/plain"},
+      {".html", "text/html"},
+      {".js", "text/javascript"},
+      {".mjs", "text/javascript"},
+      {".css", "text/css"},
+      {".json", "application/json"},
+      {".svg", "image/svg+xml"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".ico", "image/x-icon"},
+      {".wasm", "application/wasm"},
+      {".woff2", "font/woff2"},
+      {".txt", "text/plain"},
   }};
   for (const auto& [suffix, type] : types) {
     if (key.ends_with(suffix)) return type;

@@ -20,12 +20,11 @@ namespace {
 // runtime installed on the system and sets nothing, leaving an inherited
 // value alone.
 void select_web_view_runtime(const definition::AppConfig& config) {
-  const auto* fixed = std::get_if<definition::FixedRuntime>(
-      &config.packageSettings.windows.runtimeInstallMode);
+  const auto* fixed = std::get_if<definition::FixedRuntime>(&config.packageSettings.windows.runtimeInstallMode);
   if (fixed == nullptr) return;
   const auto& executable = platform::executable_path();
-  const auto folder = fixed_runtime_folder(
-      executable ? std::optional<std::filesystem::path>(*executable) : std::nullopt, fixed->path);
+  const auto folder =
+      fixed_runtime_folder(executable ? std::optional<std::filesystem::path>(*executable) : std::nullopt, fixed->path);
   if (!folder) return;
   if (auto set = platform::set_environment_variable(fixed_runtime_variable, folder->string()); !set) {
     fatal_stop(fmt::format("failed to set environment variable `{:?}` to `{:?}`: {}", fixed_runtime_variable,
@@ -46,14 +45,13 @@ std::unique_ptr<runtime::Runtime> create_runtime(const std::shared_ptr<groups::M
 
 std::expected<Application, BuildError> build_application(ApplicationBuilder builder, definition::AppContext context,
                                                          const runtime::RuntimeFactory& make_runtime) {
-  auto manager = std::make_shared<ApplicationManager>(
-      std::move(context.config), std::move(context.packageDescription),
-      context.windowIcon.value_or(definition::WindowIcon{}),
-      WebViewPart{.call_script = std::move(builder.call_script),
-                  .invoke_key = builder.invoke_key,
-                  .invoke_handler = std::move(builder.invoke_handler)},
-      std::move(context.assetSet), std::move(context.accessPolicy), std::move(context.applicationIcon),
-      context.pluginPageScripts);
+  auto manager = std::make_shared<ApplicationManager>(std::move(context.config), std::move(context.packageDescription),
+                                                      context.windowIcon.value_or(definition::WindowIcon{}),
+                                                      WebViewPart{.call_script = std::move(builder.call_script),
+                                                                  .invoke_key = builder.invoke_key,
+                                                                  .invoke_handler = std::move(builder.invoke_handler)},
+                                                      std::move(context.assetSet), std::move(context.accessPolicy),
+                                                      std::move(context.applicationIcon), context.pluginPageScripts);
 
   select_web_view_runtime(manager->config);
   Application application;

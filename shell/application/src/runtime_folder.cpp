@@ -23,8 +23,8 @@ std::filesystem::path normalise(const std::filesystem::path& joined) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> fixed_runtime_folder(
-    const std::optional<std::filesystem::path>& executable, const std::filesystem::path& configured) {
+std::optional<std::filesystem::path> fixed_runtime_folder(const std::optional<std::filesystem::path>& executable,
+                                                          const std::filesystem::path& configured) {
   if (!executable || !executable->has_parent_path() || executable->parent_path() == *executable) {
     return std::nullopt;
   }

@@ -16,8 +16,7 @@ void raise_window_event(ApplicationManager& manager, const runtime::WindowEvent&
   emit_page_event(*manager.event_listeners, groups::page_event_for(event));
 }
 
-void raise_window_created(ApplicationManager& manager, std::string_view window_label,
-                          std::string_view webview_label) {
+void raise_window_created(ApplicationManager& manager, std::string_view window_label, std::string_view webview_label) {
   if (!manager.event_listeners) return;
   emit_page_event(*manager.event_listeners, groups::window_created_event(window_label));
   emit_page_event(*manager.event_listeners, groups::webview_created_event(webview_label, window_label));

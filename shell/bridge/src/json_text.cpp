@@ -105,18 +105,12 @@ template <class Out>
 void append_value(Out& out, const nlohmann::json& value) {
   using Type = nlohmann::json::value_t;
   switch (value.type()) {
-    case Type::null:
-      return append(out, "null");
-    case Type::boolean:
-      return append(out, value.get<bool>() ? "true" : "false");
-    case Type::number_integer:
-      return append_integer(out, value.get<std::int64_t>());
-    case Type::number_unsigned:
-      return append_integer(out, value.get<std::uint64_t>());
-    case Type::number_float:
-      return append_float(out, value.get<double>());
-    case Type::string:
-      return append_string(out, value.get_ref<const std::string&>(), &value);
+    case Type::null: return append(out, "null");
+    case Type::boolean: return append(out, value.get<bool>() ? "true" : "false");
+    case Type::number_integer: return append_integer(out, value.get<std::int64_t>());
+    case Type::number_unsigned: return append_integer(out, value.get<std::uint64_t>());
+    case Type::number_float: return append_float(out, value.get<double>());
+    case Type::string: return append_string(out, value.get_ref<const std::string&>(), &value);
     case Type::array: {
       out.push_back('[');
       bool first = true;
@@ -142,8 +136,7 @@ void append_value(Out& out, const nlohmann::json& value) {
       return;
     }
     case Type::binary:
-    case Type::discarded:
-      break;
+    case Type::discarded: break;
   }
   append(out, nlohmann_text(value));
 }

@@ -18,8 +18,7 @@ std::string fetch_script(std::uint32_t channel_id, std::uint32_t data_id) {
 
 }  // namespace
 
-std::string channel_delivery_script(std::uint32_t channel_id, const ChannelMessage& message,
-                                    ChannelDataQueue& queue) {
+std::string channel_delivery_script(std::uint32_t channel_id, const ChannelMessage& message, ChannelDataQueue& queue) {
   if (const auto* json = std::get_if<nlohmann::json>(&message)) {
     std::string text = json_text(*json);
     if (text.size() <= max_inline_json_bytes) return run_callback_script(channel_id, text);

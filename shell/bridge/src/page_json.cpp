@@ -33,16 +33,11 @@ nlohmann::json value_of(simdjson::dom::element element) {
       if (number >= 0) return static_cast<std::uint64_t>(number);
       return number;
     }
-    case Type::UINT64:
-      return element.get_uint64().value_unsafe();
-    case Type::DOUBLE:
-      return element.get_double().value_unsafe();
-    case Type::STRING:
-      return std::string(element.get_string().value_unsafe());
-    case Type::BOOL:
-      return element.get_bool().value_unsafe();
-    case Type::NULL_VALUE:
-      break;
+    case Type::UINT64: return element.get_uint64().value_unsafe();
+    case Type::DOUBLE: return element.get_double().value_unsafe();
+    case Type::STRING: return std::string(element.get_string().value_unsafe());
+    case Type::BOOL: return element.get_bool().value_unsafe();
+    case Type::NULL_VALUE: break;
   }
   return nullptr;
 }
@@ -56,8 +51,10 @@ std::size_t json_nesting_depth(std::string_view text, std::size_t limit) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (in_string) {
-      if (c == '\\') ++i;  // the escaped character cannot end the string
-      else if (c == '"') in_string = false;
+      if (c == '\\')
+        ++i;  // the escaped character cannot end the string
+      else if (c == '"')
+        in_string = false;
     } else if (c == '"') {
       in_string = true;
     } else if (c == '[' || c == '{') {

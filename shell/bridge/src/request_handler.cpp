@@ -162,11 +162,11 @@ std::variant<std::optional<runtime::IpcResponse>, RequestHandler::Admitted> Requ
 
   if (!is_channel_group_key(*key)) {
     std::lock_guard guard(in_.access_policy_lock);
-    auto allowed = definition::check_access(
-        in_.access_policy, {.key = *key,
-                            .origin = {.kind = origin_kind, .page_address = *origin},
-                            .window_label = *window_label,
-                            .webview_label = head.webview_label});
+    auto allowed =
+        definition::check_access(in_.access_policy, {.key = *key,
+                                                     .origin = {.kind = origin_kind, .page_address = *origin},
+                                                     .window_label = *window_label,
+                                                     .webview_label = head.webview_label});
     if (!allowed) return refusal(allowed.error());
   }
   return Admitted{std::move(*key), std::move(*window_label), std::move(*content_type)};

@@ -67,7 +67,8 @@ bridge::CommandOutcome EventGroup::listen(const bridge::CommandCall& call) {
   if (!target) return target.error();
   auto handler = arguments->u32("handler");
   if (!handler) return handler.error();
-  const std::uint32_t id = listeners_->listen(std::move(*event), std::move(*target), call.caller.webview_label, *handler);
+  const std::uint32_t id =
+      listeners_->listen(std::move(*event), std::move(*target), call.caller.webview_label, *handler);
   return bridge::Payload{nlohmann::json(id)};
 }
 

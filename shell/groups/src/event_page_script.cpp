@@ -24,8 +24,7 @@ std::string event_page_script() {
     writable: false,
     configurable: false
   }});)js",
-                     bridge::js_string(listener_store_page_name),
-                     bridge::js_string(protocol::event_internals_object));
+                     bridge::js_string(listener_store_page_name), bridge::js_string(protocol::event_internals_object));
 }
 
 }  // namespace velmora::shell::groups

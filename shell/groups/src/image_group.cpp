@@ -45,11 +45,12 @@ bridge::CommandOutcome ImageGroup::make_image(const bridge::CommandCall& call) {
   if (!rgba) return rgba.error();
   // An empty image would reach the toolkit as an invalid icon.
   if (*width == 0 || *height == 0)
-    return arguments->error(fmt::format("an image needs a width and a height of at least 1, found {}x{}", *width, *height));
+    return arguments->error(
+        fmt::format("an image needs a width and a height of at least 1, found {}x{}", *width, *height));
   const std::uint64_t expected = std::uint64_t{*width} * *height * 4;  // cannot overflow: both fit in 32 bits
   if (rgba->size() != expected)
-    return arguments->error(fmt::format("a {}x{} image needs {} RGBA bytes, found {}", *width, *height, expected,
-                                        rgba->size()));
+    return arguments->error(
+        fmt::format("a {}x{} image needs {} RGBA bytes, found {}", *width, *height, expected, rgba->size()));
   auto image =
       std::make_shared<ImageResource>(runtime::RgbaImage{.width = *width, .height = *height, .rgba = std::move(*rgba)});
   const ResourceId rid = tables_->table_for(call.caller.webview_label)->add(std::move(image));

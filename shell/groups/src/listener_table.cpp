@@ -14,12 +14,9 @@ namespace {
 
 ListenerTarget listener_target_of(const EventTarget& target) {
   switch (target.kind) {
-    case EventTarget::Kind::Window:
-      return {ListenerTarget::Kind::Window, target.label};
-    case EventTarget::Kind::Webview:
-      return {ListenerTarget::Kind::Webview, target.label};
-    case EventTarget::Kind::Any:
-      break;
+    case EventTarget::Kind::Window: return {ListenerTarget::Kind::Window, target.label};
+    case EventTarget::Kind::Webview: return {ListenerTarget::Kind::Webview, target.label};
+    case EventTarget::Kind::Any: break;
   }
   return {};
 }

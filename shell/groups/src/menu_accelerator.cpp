@@ -58,12 +58,11 @@ std::optional<std::uint32_t> keysym_of(std::string_view name) {
     return std::nullopt;
   }
   static constexpr std::array<std::pair<std::string_view, std::uint32_t>, 24> keys{{
-      {"space", 0x20},       {"plus", 0x2b},       {"minus", 0x2d},      {"tab", 0xff09},
-      {"enter", 0xff0d},     {"return", 0xff0d},   {"escape", 0xff1b},   {"esc", 0xff1b},
-      {"backspace", 0xff08}, {"delete", 0xffff},   {"del", 0xffff},      {"insert", 0xff63},
-      {"home", 0xff50},      {"end", 0xff57},      {"pageup", 0xff55},   {"pagedown", 0xff56},
-      {"left", 0xff51},      {"up", 0xff52},       {"right", 0xff53},    {"down", 0xff54},
-      {"arrowleft", 0xff51}, {"arrowup", 0xff52},  {"arrowright", 0xff53}, {"arrowdown", 0xff54},
+      {"space", 0x20},       {"plus", 0x2b},      {"minus", 0x2d},        {"tab", 0xff09},       {"enter", 0xff0d},
+      {"return", 0xff0d},    {"escape", 0xff1b},  {"esc", 0xff1b},        {"backspace", 0xff08}, {"delete", 0xffff},
+      {"del", 0xffff},       {"insert", 0xff63},  {"home", 0xff50},       {"end", 0xff57},       {"pageup", 0xff55},
+      {"pagedown", 0xff56},  {"left", 0xff51},    {"up", 0xff52},         {"right", 0xff53},     {"down", 0xff54},
+      {"arrowleft", 0xff51}, {"arrowup", 0xff52}, {"arrowright", 0xff53}, {"arrowdown", 0xff54},
   }};
   for (const auto& [key, keysym] : keys)
     if (key == name) return keysym;

@@ -54,14 +54,14 @@ nlohmann::json submenu(std::string_view text, nlohmann::json items) {
 
 // The standard application menu of this desktop.
 nlohmann::json default_menu_options() {
-  return {{"items",
-           {submenu("File", {predefined("CloseWindow"), predefined("Quit")}),
-            submenu("Edit", {predefined("Undo"), predefined("Redo"), predefined("Separator"), predefined("Cut"),
-                             predefined("Copy"), predefined("Paste"), predefined("Separator"),
-                             predefined("SelectAll")}),
-            submenu("Window", {predefined("Minimize"), predefined("Maximize"), predefined("Separator"),
-                               predefined("CloseWindow")}),
-            submenu("Help", {predefined("About")})}}};
+  return {
+      {"items",
+       {submenu("File", {predefined("CloseWindow"), predefined("Quit")}),
+        submenu("Edit", {predefined("Undo"), predefined("Redo"), predefined("Separator"), predefined("Cut"),
+                         predefined("Copy"), predefined("Paste"), predefined("Separator"), predefined("SelectAll")}),
+        submenu("Window",
+                {predefined("Minimize"), predefined("Maximize"), predefined("Separator"), predefined("CloseWindow")}),
+        submenu("Help", {predefined("About")})}}};
 }
 
 }  // namespace
@@ -371,16 +371,22 @@ bridge::CommandOutcome MenuGroup::item_state(const bridge::CommandCall& call) {
     const bool has_accelerator = item.kind == Kind::Normal || item.kind == Kind::Check || item.kind == Kind::Icon;
     if (command == "text" || command == "set_text") {
       if (!has_text) return refuse();
-      if (text) item.text = std::move(*text);
-      else answer = item.text;
+      if (text)
+        item.text = std::move(*text);
+      else
+        answer = item.text;
     } else if (command == "is_enabled" || command == "set_enabled") {
       if (!has_text) return refuse();
-      if (flag) item.enabled = *flag;
-      else answer = item.enabled;
+      if (flag)
+        item.enabled = *flag;
+      else
+        answer = item.enabled;
     } else if (command == "is_checked" || command == "set_checked") {
       if (item.kind != Kind::Check) return refuse();
-      if (flag) item.checked = *flag;
-      else answer = item.checked;
+      if (flag)
+        item.checked = *flag;
+      else
+        answer = item.checked;
     } else if (command == "set_accelerator") {
       if (!has_accelerator) return refuse();
       item.accelerator = *accelerator;
@@ -429,7 +435,8 @@ void MenuGroup::stash_shown() {
     stashed_ids_ = std::move(ids);
   }
   for (const auto& id : leaving) parts_.stash.remove(id);
-  for (const auto& menu : shown) parts_.stash.put(menu->id, std::make_shared<StashedMenuBar>(menu, lock_, parts_.menus));
+  for (const auto& menu : shown)
+    parts_.stash.put(menu->id, std::make_shared<StashedMenuBar>(menu, lock_, parts_.menus));
 }
 
 void MenuGroup::on_run_event(const AppRunEvent& event) {

@@ -40,9 +40,10 @@ std::optional<ResourceId> resource_id_of(const nlohmann::json& value) {
 }
 
 std::expected<std::shared_ptr<MenuEntry>, std::string> entry_of_id(const nlohmann::json& value,
-                                                                    const ResourceTable* table) {
+                                                                   const ResourceTable* table) {
   const auto rid = resource_id_of(value);
-  if (!rid) return Unexpected(fmt::format("a menu item must be a resource id or an option object, found {}", value.dump()));
+  if (!rid)
+    return Unexpected(fmt::format("a menu item must be a resource id or an option object, found {}", value.dump()));
   auto entry = find_resource<MenuEntry>(table, *rid);
   if (!entry) return Unexpected(fmt::format("resource id {} is not a menu or menu item", *rid));
   return entry;
@@ -87,10 +88,10 @@ std::expected<std::shared_ptr<MenuEntry>, std::string> make_menu_entry(MenuEntry
     if (!*item) return Unexpected("a predefined item needs the option \"item\"");
     auto action = predefined_action_of(**item);
     if (!action)
-      return Unexpected(fmt::format(
-          "unknown predefined item \"{}\"; known are Separator, Copy, Cut, Paste, SelectAll, Undo, Redo, "
-          "Minimize, Maximize, CloseWindow, Quit and About",
-          **item));
+      return Unexpected(
+          fmt::format("unknown predefined item \"{}\"; known are Separator, Copy, Cut, Paste, SelectAll, Undo, Redo, "
+                      "Minimize, Maximize, CloseWindow, Quit and About",
+                      **item));
     entry->action = *action;
     entry->application_name = build.application_name;
     entry->text = text->value_or(predefined_text(*action, build.application_name));
@@ -123,7 +124,8 @@ std::expected<std::shared_ptr<MenuEntry>, std::string> make_menu_entry(MenuEntry
     if (const auto* icon = member(options, "icon")) {
       const auto rid = resource_id_of(*icon);
       auto image = rid ? find_resource<ImageResource>(build.table, *rid) : nullptr;
-      if (!image) return Unexpected(fmt::format("option \"icon\" must be the resource id of an image, found {}", icon->dump()));
+      if (!image)
+        return Unexpected(fmt::format("option \"icon\" must be the resource id of an image, found {}", icon->dump()));
       entry->icon = image->image();
     }
   }

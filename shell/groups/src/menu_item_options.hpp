@@ -24,8 +24,7 @@ struct MenuBuild {
 };
 
 std::expected<std::shared_ptr<MenuEntry>, std::string> make_menu_entry(MenuEntry::Kind kind,
-                                                                       const nlohmann::json& options,
-                                                                       MenuBuild& build);
+                                                                       const nlohmann::json& options, MenuBuild& build);
 
 // A menu id for an entry the page named none for: "1", "2", ... per process.
 std::string next_menu_item_id();

@@ -38,7 +38,8 @@ Folder temp_folder() {
 Folder executable_folder(const SharedStateStore& store) {
   (void)store.get<ProcessEnvironment>();  // filed by the build before any page can call
   const auto& executable = platform::executable_path();
-  if (!executable) return std::unexpected(fmt::format("the executable's path is unknown: {}", executable.error().describe()));
+  if (!executable)
+    return std::unexpected(fmt::format("the executable's path is unknown: {}", executable.error().describe()));
   return executable->parent_path().string();
 }
 
@@ -83,7 +84,8 @@ const std::array<NamedFolder, 23>& named_folders() {
       {"runtime", "runtime", plain(platform::xdg::runtime_dir)},
       {"template", "template", user_folder("TEMPLATES")},
       {"video", "video", user_folder("VIDEOS")},
-      {"resource", "resource", [](const SharedStateStore& store, const std::string&) { return executable_folder(store); }},
+      {"resource", "resource",
+       [](const SharedStateStore& store, const std::string&) { return executable_folder(store); }},
       {"temp", "temporary", plain(temp_folder)},
       {"appConfig", "application config", for_app(platform::xdg::config_home)},
       {"appData", "application data", for_app(platform::xdg::data_home)},

@@ -58,9 +58,8 @@ PageEvent page_event_for(const runtime::WindowEvent& event) {
 }
 
 PageEvent window_created_event(std::string_view window_label) {
-  return PageEvent{.name = "casement://window-created",
-                   .payload = {{"label", window_label}},
-                   .target = EventTarget::any()};
+  return PageEvent{
+      .name = "casement://window-created", .payload = {{"label", window_label}}, .target = EventTarget::any()};
 }
 
 PageEvent webview_created_event(std::string_view webview_label, std::string_view window_label) {

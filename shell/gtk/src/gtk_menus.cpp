@@ -196,8 +196,8 @@ std::expected<void, runtime::RuntimeError> GtkMenus::popup(std::string_view wind
   GdkEvent* trigger = pointer_press_in(window);
   if (position) {
     int x = position->x, y = position->y;
-    gtk_widget_translate_coordinates(GTK_WIDGET(host->web_view), GTK_WIDGET(host->window), position->x, position->y,
-                                     &x, &y);
+    gtk_widget_translate_coordinates(GTK_WIDGET(host->web_view), GTK_WIDGET(host->window), position->x, position->y, &x,
+                                     &y);
     const GdkRectangle at{x, y, 1, 1};
     gtk_menu_popup_at_rect(GTK_MENU(shown), window, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
   } else {
@@ -227,8 +227,10 @@ void GtkMenus::run_action(runtime::PredefinedMenuAction action, const std::strin
     case runtime::PredefinedMenuAction::Redo: edit(WEBKIT_EDITING_COMMAND_REDO); break;
     case runtime::PredefinedMenuAction::Minimize: gtk_window_iconify(host->window); break;
     case runtime::PredefinedMenuAction::Maximize:
-      if (gtk_window_is_maximized(host->window)) gtk_window_unmaximize(host->window);
-      else gtk_window_maximize(host->window);
+      if (gtk_window_is_maximized(host->window))
+        gtk_window_unmaximize(host->window);
+      else
+        gtk_window_maximize(host->window);
       break;
     case runtime::PredefinedMenuAction::CloseWindow: gtk_window_close(host->window); break;
     case runtime::PredefinedMenuAction::About:

@@ -64,7 +64,7 @@ class GtkMenus final : public runtime::RuntimeMenus {
   std::function<void()> quit_;
   std::optional<runtime::NativeMenu> application_menu_;
   std::set<std::string, std::less<>> own_menus_;  // windows with a menu of their own
-  GtkWidget* popup_ = nullptr;  // the last popup, until the next one
+  GtkWidget* popup_ = nullptr;                    // the last popup, until the next one
   LoopFailure* failure_;
 };
 

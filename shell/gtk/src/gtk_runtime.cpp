@@ -3,8 +3,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -71,8 +71,7 @@ class GtkRuntime final : public runtime::Runtime {
   // stops taking events and messages.
   ~GtkRuntime() override {
     channel_->close();
-    gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr,
-                          nullptr);
+    gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
   }
 
   runtime::EventLoopProxy proxy() override { return runtime::EventLoopProxy(channel_); }
@@ -222,8 +221,7 @@ WebKitWebContext* GtkRuntime::web_context_for(const std::filesystem::path& data_
   if (found != web_contexts_.end()) return found->second;
   WebKitWebContext* context = build_web_context(data_directory);
   for (const char* scheme : {protocol::ipc_scheme, protocol::asset_scheme})
-    webkit_web_context_register_uri_scheme(context, scheme, &GtkRuntime::on_scheme_request, this,
-                                           nullptr);
+    webkit_web_context_register_uri_scheme(context, scheme, &GtkRuntime::on_scheme_request, this, nullptr);
   web_contexts_.emplace(data_directory, context);
   return context;
 }
@@ -269,8 +267,7 @@ void GtkRuntime::connect_signals(WindowRecord& record) {
   g_signal_connect(window, "focus-out-event", G_CALLBACK(&GtkRuntime::on_focus_out), this);
   g_signal_connect(window, "notify::scale-factor", G_CALLBACK(&GtkRuntime::on_scale_factor), this);
   std::string detailed = fmt::format("script-message-with-reply-received::{}", protocol::message_channel_name);
-  g_signal_connect(record.content, detailed.c_str(), G_CALLBACK(&GtkRuntime::on_channel_message),
-                   this);
+  g_signal_connect(record.content, detailed.c_str(), G_CALLBACK(&GtkRuntime::on_channel_message), this);
   watch_file_drops(record.web_view, [this, label = record.label](const runtime::WindowFileDrag& drag) {
     failure_.guard([&] { deliver_window_event(label, drag); });
   });
@@ -282,9 +279,8 @@ std::expected<void, runtime::RuntimeError> GtkRuntime::evaluate_script(std::stri
     return std::unexpected(runtime::RuntimeError{"scripts can be run from the main thread only"});
   for (const auto& w : windows_) {
     if (w->webview_label != webview_label) continue;
-    webkit_web_view_evaluate_javascript(w->web_view, script.data(),
-                                        static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
+    webkit_web_view_evaluate_javascript(w->web_view, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
     return {};
   }
   return std::unexpected(runtime::RuntimeError{fmt::format("no web view labelled `{}`", webview_label)});
@@ -378,8 +374,8 @@ void GtkRuntime::handle_scheme_request(WebKitURISchemeRequest* request) {
   }
   std::string_view path = webkit_uri_scheme_request_get_path(request);
   if (path.starts_with('/')) path.remove_prefix(1);
-  finish_scheme_request(request, record->asset_handler ? record->asset_handler(std::string(path))
-                                                       : not_found_response());
+  finish_scheme_request(request,
+                        record->asset_handler ? record->asset_handler(std::string(path)) : not_found_response());
 }
 
 gboolean GtkRuntime::on_channel_message(WebKitUserContentManager* content, JSCValue* message,

@@ -7,9 +7,7 @@
 namespace velmora::shell::gtk {
 namespace {
 
-void on_settings_changed(GObject*, GParamSpec*, gpointer data) {
-  static_cast<ThemeWatcher*>(data)->settings_changed();
-}
+void on_settings_changed(GObject*, GParamSpec*, gpointer data) { static_cast<ThemeWatcher*>(data)->settings_changed(); }
 
 }  // namespace
 
@@ -32,8 +30,8 @@ ThemeWatcher::ThemeWatcher(std::function<void(runtime::Theme)> changed)
   GtkSettings* settings = gtk_settings_get_default();
   if (settings == nullptr) return;
   settings_ = settings;
-  handlers_[0] = g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme",
-                                  G_CALLBACK(&on_settings_changed), this);
+  handlers_[0] =
+      g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(&on_settings_changed), this);
   handlers_[1] = g_signal_connect(settings, "notify::gtk-theme-name", G_CALLBACK(&on_settings_changed), this);
 }
 

@@ -12,9 +12,8 @@ bool GLibLoopChannel::send(runtime::LoopMessage message) {
     wake_pending_ = true;
     // g_idle_add is safe from any thread and wakes the default context.
     auto* self = new std::shared_ptr<GLibLoopChannel>(shared_from_this());
-    g_idle_add_full(G_PRIORITY_DEFAULT, &GLibLoopChannel::wake, self, [](void* data) {
-      delete static_cast<std::shared_ptr<GLibLoopChannel>*>(data);
-    });
+    g_idle_add_full(G_PRIORITY_DEFAULT, &GLibLoopChannel::wake, self,
+                    [](void* data) { delete static_cast<std::shared_ptr<GLibLoopChannel>*>(data); });
   }
   return true;
 }

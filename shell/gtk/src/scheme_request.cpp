@@ -64,17 +64,14 @@ void finish_scheme_request(WebKitURISchemeRequest* request, runtime::IpcResponse
   // a large body costs more than the work that made it.
   auto* body = new std::vector<std::uint8_t>(std::move(response.body));
   const auto size = static_cast<gint64>(body->size());
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); },
-                                             body);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); }, body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   g_bytes_unref(bytes);
-  WebKitURISchemeResponse* reply =
-      webkit_uri_scheme_response_new(stream, size);
+  WebKitURISchemeResponse* reply = webkit_uri_scheme_response_new(stream, size);
   g_object_unref(stream);
   webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), nullptr);
-  if (!response.content_type.empty())
-    webkit_uri_scheme_response_set_content_type(reply, response.content_type.c_str());
+  if (!response.content_type.empty()) webkit_uri_scheme_response_set_content_type(reply, response.content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const runtime::IpcHeader& h : response.headers)
     soup_message_headers_append(headers, h.name.c_str(), h.value.c_str());

@@ -13,8 +13,8 @@ WebKitWebContext* build_web_context(const std::filesystem::path& data_directory)
   } else {
     std::string data = (data_directory / "data").string();
     std::string cache = (data_directory / "cache").string();
-    manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
-                                              "base-cache-directory", cache.c_str(), nullptr);
+    manager = webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
+                                              cache.c_str(), nullptr);
   }
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
@@ -31,8 +31,8 @@ WebKitWebContext* build_web_context(const std::filesystem::path& data_directory)
 namespace {
 
 // At document start; in the page's own script world unless `world` names another.
-void add_script(WebKitUserContentManager* content, const std::string& source,
-                WebKitUserContentInjectedFrames frames, const char* world = nullptr) {
+void add_script(WebKitUserContentManager* content, const std::string& source, WebKitUserContentInjectedFrames frames,
+                const char* world = nullptr) {
   constexpr auto start = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
   WebKitUserScript* script =
       world == nullptr ? webkit_user_script_new(source.c_str(), frames, start, nullptr, nullptr)
@@ -57,8 +57,8 @@ WebKitWebView* build_web_view(WebKitWebContext* context, const runtime::WebViewS
   webkit_user_content_manager_register_script_message_handler_with_reply(content, protocol::message_channel_name,
                                                                          protocol::message_channel_world);
 
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                            "user-content-manager", content, nullptr));
+  auto* view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
   g_object_unref(content);
 
   WebKitSettings* settings = webkit_web_view_get_settings(view);

@@ -103,8 +103,8 @@ bool drain(Descriptor& out, Descriptor& err, ChildProcessResult& result,
   char buffer[65536];
   while (out.get() >= 0 || err.get() >= 0) {
     pollfd fds[2] = {{out.get(), POLLIN, 0}, {err.get(), POLLIN, 0}};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                            std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     const int ready = ::poll(fds, 2, static_cast<int>(std::min<std::int64_t>(left.count(), 1000)));
     if (ready < 0) {
@@ -156,8 +156,7 @@ ChildProcessResult run_child_process(const ChildProcessRequest& request) {
   do got = ::read(exec_error.read.get(), &child_errno, sizeof child_errno);
   while (got < 0 && errno == EINTR);
   if (got == static_cast<ssize_t>(sizeof child_errno)) {
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
     throw_errno(child_errno, "cannot start " + request.program);
   }
 
@@ -179,8 +178,8 @@ std::string describe_end(const ChildProcessResult& result) {
   if (result.timed_out) return "timed out";
   if (result.exit_code) return "exit code " + std::to_string(*result.exit_code);
   if (result.terminating_signal)
-    return "signal " + std::to_string(*result.terminating_signal) + " (" +
-           ::strsignal(*result.terminating_signal) + ")";
+    return "signal " + std::to_string(*result.terminating_signal) + " (" + ::strsignal(*result.terminating_signal) +
+           ")";
   return "unknown end";
 }
 

@@ -27,7 +27,7 @@ std::uint32_t displaced_index(const KeyHash& hash, Displacement displacement);
 
 // The entry that `key` can only be at. Needs a non-empty displacement list
 // and at least one entry.
-std::size_t entry_index(std::string_view key, std::uint64_t seed,
-                        std::span<const Displacement> displacements, std::size_t entry_count);
+std::size_t entry_index(std::string_view key, std::uint64_t seed, std::span<const Displacement> displacements,
+                        std::size_t entry_count);
 
 }  // namespace velmora::assets

@@ -25,12 +25,10 @@ struct FatalStop {
 // Writes the report to standard error in one write ("thread 'NAME' stopped
 // at FILE:LINE:COLUMN:" and the message on a line of its own), then throws
 // FatalStop. FILE is relative to the source tree.
-[[noreturn]] void fatal_stop(std::string message,
-                             std::source_location where = std::source_location::current());
+[[noreturn]] void fatal_stop(std::string message, std::source_location where = std::source_location::current());
 
 // The same at an explicit position (for stops whose position is fixed).
-[[noreturn]] void fatal_stop_at(std::string message, std::string_view file, unsigned line,
-                                unsigned column);
+[[noreturn]] void fatal_stop_at(std::string message, std::string_view file, unsigned line, unsigned column);
 
 // The name a fatal report gives the calling thread (thread-local). Threads
 // started through the platform layer set it; until then the main thread is

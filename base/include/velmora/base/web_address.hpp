@@ -20,8 +20,8 @@ enum class HostKind { Domain, Ipv4, Ipv6, Opaque, Empty };
 
 struct Origin {
   bool opaque = true;
-  std::string scheme;               // tuple origins only
-  std::string host;                 // serialized host
+  std::string scheme;                 // tuple origins only
+  std::string host;                   // serialized host
   std::optional<std::uint16_t> port;  // absent when it is the scheme's default
 
   // "null" for an opaque origin, else scheme "://" host [":" port].
@@ -32,10 +32,8 @@ struct Origin {
 
 class WebAddress {
  public:
-  static std::expected<WebAddress, WebAddressError> parse(std::string_view input,
-                                                           const WebAddress* base = nullptr);
-  static std::expected<WebAddress, WebAddressError> parse(std::string_view input,
-                                                           std::string_view base);
+  static std::expected<WebAddress, WebAddressError> parse(std::string_view input, const WebAddress* base = nullptr);
+  static std::expected<WebAddress, WebAddressError> parse(std::string_view input, std::string_view base);
 
   const std::string& href() const { return href_; }
   const std::string& scheme() const { return scheme_; }  // without ":"
@@ -50,18 +48,18 @@ class WebAddress {
   bool has_opaque_path() const { return opaque_path_; }
   const std::vector<std::string>& path_segments() const { return path_; }  // empty for opaque
   std::string pathname() const;  // serialized path (the opaque path itself when opaque)
-  const std::optional<std::string>& query() const { return query_; }      // without "?"
+  const std::optional<std::string>& query() const { return query_; }        // without "?"
   const std::optional<std::string>& fragment() const { return fragment_; }  // without "#"
   bool is_special() const;
   Origin origin() const;
 
   // The URL Standard's API getters (as the WPT table names them).
-  std::string protocol() const;        // scheme + ":"
-  std::string host_and_port() const;   // "host" getter: host [":" port]
-  std::string hostname() const;        // host or ""
-  std::string port_text() const;       // "" or the digits
-  std::string search() const;          // "" or "?" + query (empty query gives "")
-  std::string hash() const;            // "" or "#" + fragment (empty gives "")
+  std::string protocol() const;       // scheme + ":"
+  std::string host_and_port() const;  // "host" getter: host [":" port]
+  std::string hostname() const;       // host or ""
+  std::string port_text() const;      // "" or the digits
+  std::string search() const;         // "" or "?" + query (empty query gives "")
+  std::string hash() const;           // "" or "#" + fragment (empty gives "")
 
   bool operator==(const WebAddress& other) const { return href_ == other.href_; }
 

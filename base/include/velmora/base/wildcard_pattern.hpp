@@ -34,9 +34,9 @@ class WildcardPattern {
   struct Token {
     enum class Kind : std::uint8_t { literal, any_one, any_run, character_class };
     Kind kind = Kind::literal;
-    char32_t character = 0;                                 // literal
-    bool negated = false;                                   // character_class
-    std::vector<std::pair<char32_t, char32_t>> ranges{};    // character_class, inclusive
+    char32_t character = 0;                               // literal
+    bool negated = false;                                 // character_class
+    std::vector<std::pair<char32_t, char32_t>> ranges{};  // character_class, inclusive
   };
 
  private:

@@ -30,8 +30,7 @@ using PackageFileMap = std::unordered_map<std::string, std::filesystem::path>;
 // ----- application section -------------------------------------------------
 
 // One policy text, or each directive with its sources.
-using ContentSecurityPolicy =
-    std::variant<std::string, std::unordered_map<std::string, std::vector<std::string>>>;
+using ContentSecurityPolicy = std::variant<std::string, std::unordered_map<std::string, std::vector<std::string>>>;
 
 struct AssetScopeLists {
   std::vector<std::filesystem::path> allow;

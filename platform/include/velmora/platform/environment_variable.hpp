@@ -10,7 +10,6 @@ namespace velmora::platform {
 // Sets a variable of this process's environment for the rest of its life.
 // A name that is empty or holds '=' or NUL, and a value that holds NUL, are
 // refused with an InvalidInput error rather than cut short.
-std::expected<void, OsError> set_environment_variable(std::string_view name,
-                                                      std::string_view value);
+std::expected<void, OsError> set_environment_variable(std::string_view name, std::string_view value);
 
 }  // namespace velmora::platform

@@ -46,8 +46,8 @@ class NativeThread {
   std::expected<void, OsError> join();
 
  private:
-  friend std::expected<NativeThread, OsError> start_native_thread(
-      const ThreadSettings& settings, std::unique_ptr<ThreadStart> start);
+  friend std::expected<NativeThread, OsError> start_native_thread(const ThreadSettings& settings,
+                                                                  std::unique_ptr<ThreadStart> start);
   explicit NativeThread(std::uintptr_t handle) : handle_(handle), joinable_(true) {}
 
   std::uintptr_t handle_ = 0;
@@ -56,7 +56,7 @@ class NativeThread {
 
 // On failure nothing runs and `start` has been released.
 std::expected<NativeThread, OsError> start_native_thread(const ThreadSettings& settings,
-                                                          std::unique_ptr<ThreadStart> start);
+                                                         std::unique_ptr<ThreadStart> start);
 
 [[noreturn]] void stop_on_failed_join(const OsError& error);
 [[noreturn]] void stop_on_missing_result();
@@ -69,8 +69,7 @@ struct ResultSlot {
 template <class T, class Work>
 class TypedThreadStart final : public ThreadStart {
  public:
-  TypedThreadStart(Work work, std::shared_ptr<ResultSlot<T>> slot)
-      : work_(std::move(work)), slot_(std::move(slot)) {}
+  TypedThreadStart(Work work, std::shared_ptr<ResultSlot<T>> slot) : work_(std::move(work)), slot_(std::move(slot)) {}
 
   void run() override {
     std::expected<T, FatalStop> result = run_catching();
@@ -118,8 +117,7 @@ class JoinHandle {
   friend auto spawn_thread(ThreadSettings settings, Work work)
       -> std::expected<JoinHandle<std::invoke_result_t<Work&>>, OsError>;
 
-  JoinHandle(detail::NativeThread thread, std::shared_ptr<detail::ResultSlot<T>> slot,
-             std::string name)
+  JoinHandle(detail::NativeThread thread, std::shared_ptr<detail::ResultSlot<T>> slot, std::string name)
       : thread_(std::move(thread)), slot_(std::move(slot)), name_(std::move(name)) {}
 
   detail::NativeThread thread_;
@@ -145,9 +143,8 @@ auto spawn_thread(ThreadSettings settings, Work work)
 // way, never copied, so the thread owns it from the start.
 template <class Work, class Input>
 auto spawn_thread(ThreadSettings settings, Work work, Input input) {
-  return spawn_thread(std::move(settings), [work = std::move(work), input = std::move(input)]() mutable {
-    return work(std::move(input));
-  });
+  return spawn_thread(std::move(settings),
+                      [work = std::move(work), input = std::move(input)]() mutable { return work(std::move(input)); });
 }
 
 }  // namespace velmora::platform

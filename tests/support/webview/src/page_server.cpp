@@ -38,8 +38,7 @@ std::string PageServer::url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
 }
 
-std::optional<std::string> PageServer::wait_for_report(const std::string& name,
-                                                       std::chrono::milliseconds timeout) {
+std::optional<std::string> PageServer::wait_for_report(const std::string& name, std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (auto found = find_report(process_->complete_lines(), name)) return found;

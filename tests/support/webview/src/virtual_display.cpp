@@ -22,8 +22,8 @@ VirtualDisplay::VirtualDisplay() {
   // never share a number. It writes the number to fd 1, the background
   // process's output file, once it accepts clients.
   server_ = std::make_unique<BackgroundProcess>(
-      "Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1920x1080x24",
-                                       "-nolisten", "tcp", "-noreset"});
+      "Xvfb",
+      std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"});
   if (!server_->wait_for_output("\n", wait_limit))
     throw std::runtime_error("Xvfb did not start: " + server_->standard_error());
   const std::string output = server_->standard_output();
@@ -35,8 +35,7 @@ VirtualDisplay::VirtualDisplay() {
   auto deadline = std::chrono::steady_clock::now() + wait_limit;
   while (run_tool("wmctrl", {"-m"}).exit_code != 0) {
     if (std::chrono::steady_clock::now() > deadline)
-      throw std::runtime_error("the window manager did not start: " +
-                               window_manager_->standard_error());
+      throw std::runtime_error("the window manager did not start: " + window_manager_->standard_error());
     std::this_thread::sleep_for(50ms);
   }
 }
@@ -53,8 +52,7 @@ std::vector<std::pair<std::string, std::string>> VirtualDisplay::environment() c
   };
 }
 
-ChildProcessResult VirtualDisplay::run_tool(const std::string& program,
-                                            std::vector<std::string> arguments,
+ChildProcessResult VirtualDisplay::run_tool(const std::string& program, std::vector<std::string> arguments,
                                             std::chrono::milliseconds timeout) const {
   ChildProcessRequest request;
   request.program = program.starts_with('/') ? program : "/usr/bin/" + program;

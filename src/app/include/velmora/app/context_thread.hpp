@@ -20,7 +20,7 @@ using ContextBuilder = definition::AppContext (*)(assets::FrontEndAssetSet);
 // A thread that cannot start is a fatal stop; a build that fails on it ends
 // the process with one more line and exit code 101, without unwinding.
 definition::AppContext create_app_context_on_thread(assets::FrontEndAssetSet set,
-                                                     ContextBuilder build = &definition::build_app_context,
-                                                     std::size_t stack_size = context_thread_stack_size);
+                                                    ContextBuilder build = &definition::build_app_context,
+                                                    std::size_t stack_size = context_thread_stack_size);
 
 }  // namespace velmora::app

@@ -66,8 +66,7 @@ class ApplicationManager {
  public:
   ApplicationManager(definition::AppConfig config, definition::PackageDescription package,
                      definition::WindowIcon default_icon, WebViewPart webview_part,
-                     std::unique_ptr<const assets::AssetProvider> asset_set,
-                     definition::AccessPolicy policy,
+                     std::unique_ptr<const assets::AssetProvider> asset_set, definition::AccessPolicy policy,
                      std::optional<std::vector<std::uint8_t>> application_icon,
                      std::optional<std::span<const std::string_view>> plugin_page_scripts);
 

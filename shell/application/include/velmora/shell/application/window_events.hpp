@@ -12,7 +12,6 @@ namespace velmora::shell::application {
 // Main thread. A drop first consults the file-access scopes.
 void raise_window_event(ApplicationManager& manager, const runtime::WindowEvent& event);
 
-void raise_window_created(ApplicationManager& manager, std::string_view window_label,
-                          std::string_view webview_label);
+void raise_window_created(ApplicationManager& manager, std::string_view window_label, std::string_view webview_label);
 
 }  // namespace velmora::shell::application

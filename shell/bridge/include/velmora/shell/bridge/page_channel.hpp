@@ -21,8 +21,7 @@ inline constexpr std::size_t max_inline_raw_bytes = 1023;
 
 // The script that hands `message` to the page's callback `channel_id`: inline
 // when small, otherwise through `queue` and the page's fetch of it.
-std::string channel_delivery_script(std::uint32_t channel_id, const ChannelMessage& message,
-                                    ChannelDataQueue& queue);
+std::string channel_delivery_script(std::uint32_t channel_id, const ChannelMessage& message, ChannelDataQueue& queue);
 
 class PageChannel {
  public:

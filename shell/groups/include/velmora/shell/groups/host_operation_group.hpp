@@ -45,8 +45,7 @@ class HostOperationGroup {
   // Keeps the handle; the first call that finds the step still present takes
   // it out and runs it, so it runs at most once in the group's life. A group
   // with a step takes no settings: only a null `setting` is accepted.
-  std::expected<void, std::string> initialise(const ApplicationHandle& application,
-                                              const nlohmann::json& setting);
+  std::expected<void, std::string> initialise(const ApplicationHandle& application, const nlohmann::json& setting);
 
   bool has_initialisation_step() const { return static_cast<bool>(step_); }
   // The handle from the last initialisation.

@@ -30,7 +30,7 @@ class MenuEntry final : public Resource {
   std::optional<runtime::Accelerator> accelerator;
   std::optional<runtime::RgbaImage> icon;
   runtime::PredefinedMenuAction action = runtime::PredefinedMenuAction::Separator;
-  std::string application_name;  // the About item's
+  std::string application_name;                   // the About item's
   std::vector<std::shared_ptr<MenuEntry>> items;  // Menu and Submenu
 
   bool is_container() const { return kind == Kind::Menu || kind == Kind::Submenu; }

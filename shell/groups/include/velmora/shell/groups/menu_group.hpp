@@ -28,7 +28,7 @@ struct MenuGroupParts {
   MenuStash& stash;
   runtime::RuntimeMenus& menus;
   ListenerTable::ScriptRunner run_script;  // for the page channels
-  std::string application_name;  // the About item's
+  std::string application_name;            // the About item's
 };
 
 class MenuGroup final : public HostOperationGroup {

@@ -23,11 +23,11 @@ struct IpcHeader {
 std::optional<std::string> find_header(const std::vector<IpcHeader>& headers, std::string_view name);
 
 struct IpcRequest {
-  std::string method;               // "POST", "OPTIONS", ...
-  std::string path;                 // the percent-encoded command key, without the leading "/"
-  std::vector<IpcHeader> headers;   // Origin, content type, callback ids, invoke key, ...
-  std::vector<std::uint8_t> body;   // JSON text or raw bytes, when the road has it at hand
-  std::string webview_label;        // the calling web view
+  std::string method;              // "POST", "OPTIONS", ...
+  std::string path;                // the percent-encoded command key, without the leading "/"
+  std::vector<IpcHeader> headers;  // Origin, content type, callback ids, invoke key, ...
+  std::vector<std::uint8_t> body;  // JSON text or raw bytes, when the road has it at hand
+  std::string webview_label;       // the calling web view
   std::optional<std::string> header(std::string_view name) const;
 };
 
@@ -38,8 +38,8 @@ using IpcBodyReader = std::function<std::expected<std::vector<std::uint8_t>, std
 
 struct IpcResponse {
   int status = 200;
-  std::vector<IpcHeader> headers;   // the reply status header and CORS headers among them
-  std::string content_type;         // "application/json", "application/octet-stream", "text/plain"
+  std::vector<IpcHeader> headers;  // the reply status header and CORS headers among them
+  std::string content_type;        // "application/json", "application/octet-stream", "text/plain"
   std::vector<std::uint8_t> body;
 };
 

@@ -29,8 +29,8 @@ enum KeyModifier : std::uint32_t {
 };
 
 struct KeyPress {
-  std::string window_label;  // empty when the key went to no window of ours
-  std::uint32_t keysym = 0;  // X11 keysym value
+  std::string window_label;     // empty when the key went to no window of ours
+  std::uint32_t keysym = 0;     // X11 keysym value
   std::uint32_t modifiers = 0;  // KeyModifier bits
 };
 

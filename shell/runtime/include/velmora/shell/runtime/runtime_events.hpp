@@ -59,9 +59,8 @@ struct WindowThemeChanged {
   Theme theme = Theme::Light;
 };
 
-using WindowEventKind = std::variant<WindowCloseRequested, WindowDestroyed, WindowResized,
-                                     WindowMoved, WindowFocusChanged, WindowScaleFactorChanged,
-                                     WindowFileDrag, WindowThemeChanged>;
+using WindowEventKind = std::variant<WindowCloseRequested, WindowDestroyed, WindowResized, WindowMoved,
+                                     WindowFocusChanged, WindowScaleFactorChanged, WindowFileDrag, WindowThemeChanged>;
 
 struct WindowEvent {
   std::string label;

@@ -46,12 +46,12 @@ struct NativeMenuItem {
   std::string id;  // handed to the menu-event handler on activation
   std::string text;
   bool enabled = true;
-  bool checked = false;  // Check items only
+  bool checked = false;                    // Check items only
   std::optional<Accelerator> accelerator;  // shown beside the text
   std::optional<RgbaImage> icon;
   PredefinedMenuAction action = PredefinedMenuAction::Separator;  // Predefined items only
-  std::string application_name;  // the About item's dialog
-  std::vector<NativeMenuItem> items;  // Submenu items only
+  std::string application_name;                                   // the About item's dialog
+  std::vector<NativeMenuItem> items;                              // Submenu items only
 };
 
 struct NativeMenu {
@@ -64,8 +64,7 @@ class RuntimeMenus {
 
   // Main thread. Shows `menu` as the window's menu bar above its web view,
   // in place of any bar before.
-  virtual std::expected<void, RuntimeError> set_window_menu(std::string_view window_label,
-                                                            const NativeMenu& menu) = 0;
+  virtual std::expected<void, RuntimeError> set_window_menu(std::string_view window_label, const NativeMenu& menu) = 0;
   // Main thread. Shows `menu` on every window that has no menu of its own,
   // windows created later included.
   virtual void set_application_menu(const NativeMenu& menu) = 0;

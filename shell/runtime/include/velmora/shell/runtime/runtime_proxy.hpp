@@ -37,9 +37,7 @@ class EventLoopProxy {
 
   bool send_user_event(UserEvent event) { return channel_->send(std::move(event)); }
   bool send_menu_event(MenuEvent event) { return channel_->send(std::move(event)); }
-  bool run_on_main_thread(std::function<void()> work) {
-    return channel_->send(MainThreadWork{std::move(work)});
-  }
+  bool run_on_main_thread(std::function<void()> work) { return channel_->send(MainThreadWork{std::move(work)}); }
   // A quit request is an exit request with code 0.
   bool request_exit(int code) { return channel_->send(ExitRequest{code}); }
 

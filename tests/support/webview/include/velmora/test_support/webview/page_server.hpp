@@ -22,8 +22,7 @@ class PageServer {
   std::string url(const std::string& path) const;  // "http://127.0.0.1:N/" + path
 
   // The body of the first report named `name`; empty after `timeout`.
-  std::optional<std::string> wait_for_report(const std::string& name,
-                                             std::chrono::milliseconds timeout = wait_limit);
+  std::optional<std::string> wait_for_report(const std::string& name, std::chrono::milliseconds timeout = wait_limit);
   // Whether a report named `name` has arrived so far.
   bool has_report(const std::string& name) const;
 

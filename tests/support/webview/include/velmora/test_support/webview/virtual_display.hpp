@@ -31,8 +31,7 @@ class VirtualDisplay {
                               std::chrono::milliseconds timeout = wait_limit) const;
 
   // Starts a program on this display in the background.
-  std::unique_ptr<BackgroundProcess> start(const std::string& program,
-                                           std::vector<std::string> arguments) const;
+  std::unique_ptr<BackgroundProcess> start(const std::string& program, std::vector<std::string> arguments) const;
 
  private:
   std::unique_ptr<BackgroundProcess> server_;
