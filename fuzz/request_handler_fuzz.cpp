@@ -20,12 +20,12 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "handler_fixture.hpp"
 #include "support/fuzz_property.hpp"
 #include "velmora/base/must_succeed.hpp"
 #include "velmora/shell/bridge/command_key.hpp"
 #include "velmora/shell/groups/channel_group.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
+#include "velmora/test_support/handler/handler_fixture.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "asset_table_builder.hpp"
 #include "velmora/assets/front_end_asset_set.hpp"
+#include "velmora/test_support/asset_table/asset_table_builder.hpp"
 
 namespace velmora::assets {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "velmora/base/semantic_version.hpp"
 #include "velmora/base/wildcard_pattern.hpp"
-#include "velmora/test_support/child_process.hpp"
+#include "velmora/test_support/process/child_process.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 
 #include "velmora/platform/command_line.hpp"
 #include "velmora/platform/executable_path.hpp"
-#include "velmora/test_support/child_process.hpp"
+#include "velmora/test_support/process/child_process.hpp"
 
 namespace velmora::platform {
 namespace {

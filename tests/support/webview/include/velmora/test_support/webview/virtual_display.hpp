@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "velmora/test_support/child_process.hpp"
+#include "velmora/test_support/process/child_process.hpp"
 #include "velmora/test_support/webview/background_process.hpp"
 #include "velmora/test_support/webview/wait_limit.hpp"
 

@@ -1,0 +1,53 @@
+// Writes the page scripts as the shell renders them, each into its own file
+// of the given folder, for a syntax check by a JS engine.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "velmora/shell/bridge/call_script.hpp"
+#include "velmora/shell/bridge/channel_world_script.hpp"
+#include "velmora/shell/bridge/invoke_key.hpp"
+#include "velmora/shell/bridge/scheme_body_script.hpp"
+#include "velmora/shell/groups/channel_group.hpp"
+#include "velmora/shell/groups/drag_region_script.hpp"
+#include "velmora/shell/groups/event_page_script.hpp"
+#include "velmora/shell/groups/os_name.hpp"
+#include "velmora/shell/groups/page_script.hpp"
+#include "velmora/shell/groups/path_page_script.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
+
+namespace {
+
+bool write(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace velmora::shell::bridge;
+  using namespace velmora::shell::groups;
+  if (argc != 2) {
+    std::cerr << "usage: shell_bridge_render_page_scripts OUTPUT_FOLDER\n";
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  std::filesystem::create_directories(folder);
+  const std::string key = draw_invoke_key();
+  const CallScriptValues values{message_processing_script(), running_os_name(),
+                                velmora::shell::protocol::channel_fetch_key, key};
+  const CallScriptValues hostile{message_processing_script(), "\"'`</script>\\",
+                                 velmora::shell::protocol::channel_fetch_key, "\u2028\"); throw 1; (\""};
+  const bool ok = write(folder / "call_script.js", render_call_script(values)) &&
+                  write(folder / "call_script_hostile_values.js", render_call_script(hostile)) &&
+                  write(folder / "path_linux.js", wrap_page_script(path_page_script("linux"))) &&
+                  write(folder / "path_windows.js", wrap_page_script(path_page_script("windows"))) &&
+                  write(folder / "event.js", wrap_page_script(event_page_script())) &&
+                  write(folder / "drag_region.js", wrap_page_script(drag_region_script())) &&
+                  write(folder / "channel_world.js", channel_world_script()) &&
+                  write(folder / "scheme_body.js", scheme_body_script("0123456789abcdefghij"));
+  return ok ? 0 : 1;
+}

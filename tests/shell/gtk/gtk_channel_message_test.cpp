@@ -1,0 +1,172 @@
+// The message-channel road's translation: the call the channel script posts
+// into the same request the scheme road makes, and the answer into the
+// reply value. JavaScriptCore values of a context of the test's own.
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "velmora/shell/bridge/channel_message.hpp"
+#include "velmora/shell/bridge/page_json.hpp"
+#include "velmora/shell/gtk/channel_message.hpp"
+#include "velmora/test_support/handler/handler_fixture.hpp"
+
+namespace {
+
+using namespace velmora::shell::runtime;
+using namespace velmora::shell::gtk;
+using velmora::shell::bridge::encode_uri_component;
+using velmora::shell::bridge::page_origin;
+
+struct Unref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+using Value = std::unique_ptr<JSCValue, Unref>;
+
+class ChannelMessage : public ::testing::Test {
+ protected:
+  Value evaluate(const std::string& code) { return Value(jsc_context_evaluate(context_.get(), code.c_str(), -1)); }
+
+  std::optional<IpcRequest> read(const std::string& message, std::string origin = "https://app.velmora.dev") {
+    return read_channel_message(evaluate("(" + message + ")").get(), std::move(origin), "main");
+  }
+
+  // The reply value as JSON text, the way the page would see its fields.
+  std::string reply_of(const IpcResponse& response) {
+    Value reply(channel_reply(context_.get(), response));
+    jsc_context_set_value(context_.get(), "reply", reply.get());
+    Value text = evaluate("JSON.stringify(reply)");
+    char* chars = jsc_value_to_string(text.get());
+    std::string out = chars;
+    g_free(chars);
+    return out;
+  }
+
+  std::unique_ptr<JSCContext, Unref> context_{jsc_context_new()};
+};
+
+std::string header(const IpcRequest& r, const std::string& name) {
+  std::string value;
+  int found = 0;
+  for (const auto& h : r.headers)
+    if (h.name == name) value = h.value, ++found;
+  return found == 1 ? value : fmt::format("<{} headers>", found);
+}
+
+std::string body_of(const IpcRequest& r) { return {r.body.begin(), r.body.end()}; }
+
+TEST_F(ChannelMessage, BecomesTheRequestTheSchemeRoadMakes) {
+  auto r = read(R"({cmd: "plugin:window|title", text: '{"label":"main"}', headers: {
+      "content-type": "application/json", "casement-callback": "11", "casement-error": "12",
+      "casement-invoke-key": "k3y", "casement-channel-id": "7", "origin": "https://forged.example"}})");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->method, "POST");
+  EXPECT_EQ(r->path, "plugin%3Awindow%7Ctitle");
+  EXPECT_EQ(r->webview_label, "main");
+  EXPECT_EQ(body_of(*r), R"({"label":"main"})");
+  for (auto [name, value] : {std::pair{"content-type", "application/json"},
+                             {"casement-callback", "11"},
+                             {"casement-error", "12"},
+                             {"casement-invoke-key", "k3y"},
+                             {"casement-channel-id", "7"}})
+    EXPECT_EQ(header(*r, name), value) << name;
+  // The page cannot name its own origin: only the web view's counts.
+  EXPECT_EQ(header(*r, "Origin"), "https://app.velmora.dev");
+  EXPECT_EQ(header(*r, "origin"), "<0 headers>");
+}
+
+TEST_F(ChannelMessage, BodyIsTextWholeOrBase64Bytes) {
+  EXPECT_EQ(read(R"({cmd: "c", headers: {}, bytes: "AP8H"})")->body, (std::vector<std::uint8_t>{0, 255, 7}));
+  EXPECT_EQ(body_of(*read(R"({cmd: "c", headers: {}, text: "a\u0000b\u00e9"})")), std::string("a\0b\xc3\xa9", 5));
+  EXPECT_TRUE(read(R"({cmd: "c", headers: {}})")->body.empty());
+}
+
+TEST_F(ChannelMessage, MalformedMessagesAreDropped) {
+  for (const char* message : {
+           R"("not a call")",
+           R"([1, 2])",
+           R"({headers: {}})",  // no cmd
+           R"({cmd: 7, headers: {}})",
+           R"({cmd: "c"})",  // no headers
+           R"({cmd: "c", headers: ["a", "b"]})",
+           R"({cmd: "c", headers: {a: 1}})",
+           R"({cmd: "c", headers: {}, text: {deep: [1]}})",  // the body is text or nothing
+           R"({cmd: "c", headers: {}, bytes: [1, 2]})",
+       }) {
+    EXPECT_FALSE(read(message)) << message;
+  }
+}
+
+struct ReplyCase {
+  int status;
+  std::string ipc_status;  // "" for none
+  std::string content_type;
+  std::string body;
+  std::string reply;
+};
+
+TEST_F(ChannelMessage, ReplyCarriesStatusTypeAndBody) {
+  for (
+      const ReplyCase& c : {
+          ReplyCase{200, "ok", "application/json", R"({"a":[1,2]})",
+                    R"({"status":200,"ipcStatus":"ok","contentType":"application/json","text":"{\"a\":[1,2]}"})"},
+          ReplyCase{
+              200, "error", "application/json", R"("Command c not found")",
+              R"({"status":200,"ipcStatus":"error","contentType":"application/json","text":"\"Command c not found\""})"},
+          ReplyCase{200, "ok", "application/octet-stream", std::string("\x01\xff\0", 3),
+                    R"({"status":200,"ipcStatus":"ok","contentType":"application/octet-stream","bytes":"Af8A"})"},
+          ReplyCase{500, "", "text/plain", "missing Origin header",
+                    R"({"status":500,"ipcStatus":null,"contentType":"text/plain","text":"missing Origin header"})"},
+      }) {
+    IpcResponse response;
+    response.status = c.status;
+    if (!c.ipc_status.empty()) response.headers.push_back({"Casement-Ipc-Status", c.ipc_status});
+    response.content_type = c.content_type;
+    response.body.assign(c.body.begin(), c.body.end());
+    EXPECT_EQ(reply_of(response), c.reply) << c.body;
+  }
+}
+
+// The road hands the body on untouched; the handler reads it with the same
+// nesting limit as a scheme request's.
+TEST_F(ChannelMessage, NestingLimitHoldsOnThisRoadToo) {
+  velmora::shell::testing::HandlerFixture fixture;
+  const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const std::string key(velmora::shell::testing::test_invoke_key);
+  const std::string headers = fmt::format(
+      R"({{"Content-Type": "application/json", "Casement-Callback": "1", "Casement-Error": "2", "Casement-Invoke-Key": "{}"}})",
+      key);
+  struct Case {
+    std::size_t depth;
+    int status;
+    std::string body;
+  };
+  for (const Case& c : {Case{velmora::shell::bridge::max_page_json_depth, 200, "\"Command print_hello not found\""},
+                        Case{velmora::shell::bridge::max_page_json_depth + 1, 500, "request body is nested too deeply"},
+                        Case{100000, 500, "request body is nested too deeply"}}) {
+    auto request = read(fmt::format(R"({{cmd: "print_hello", headers: {}, text: "{}"}})", headers, nested(c.depth)));
+    ASSERT_TRUE(request) << c.depth;
+    EXPECT_EQ(body_of(*request), nested(c.depth));
+    auto response = fixture.handler->handle(*request);
+    ASSERT_TRUE(response) << c.depth;
+    EXPECT_EQ(response->status, c.status) << c.depth;
+    EXPECT_EQ(velmora::shell::testing::body_text(*response), c.body) << c.depth;
+  }
+}
+
+TEST(ChannelMessageText, KeysArePercentEncodedLikeEncodeURIComponent) {
+  EXPECT_EQ(encode_uri_component("plugin:window|inner_size"), "plugin%3Awindow%7Cinner_size");
+  EXPECT_EQ(encode_uri_component("a b/ü-_.!~*'()"), "a%20b%2F%C3%BC-_.!~*'()");
+}
+
+TEST(ChannelMessageText, PageOriginIsTheAddressOrigin) {
+  EXPECT_EQ(page_origin("https://app.velmora.dev/index.html?x#y"), "https://app.velmora.dev");
+  EXPECT_EQ(page_origin("http://127.0.0.1:4321/a"), "http://127.0.0.1:4321");
+  EXPECT_EQ(page_origin("casement://localhost/index.html"), "casement://localhost");
+  EXPECT_EQ(page_origin("about:blank"), "null");
+  EXPECT_EQ(page_origin(""), "null");
+}
+
+}  // namespace

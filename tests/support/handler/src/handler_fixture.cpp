@@ -1,0 +1,62 @@
+#include "velmora/test_support/handler/handler_fixture.hpp"
+
+#include "velmora/base/must_succeed.hpp"
+#include "velmora/shell/bridge/origin_classification.hpp"
+#include "velmora/shell/groups/app_group.hpp"
+#include "velmora/shell/groups/channel_group.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
+
+namespace velmora::shell::testing {
+
+std::vector<std::unique_ptr<groups::HostOperationGroup>> placeholder_groups() {
+  std::vector<std::unique_ptr<groups::HostOperationGroup>> placeholders;
+  for (const char* name : {"window", "webview"}) placeholders.push_back(std::make_unique<PlaceholderGroup>(name));
+  return placeholders;
+}
+
+HandlerFixture::HandlerFixture(std::vector<std::unique_ptr<groups::HostOperationGroup>> first_groups,
+                               InvokeHandler invoke_handler)
+    : policy(definition::build_access_policy("main")) {
+  const groups::ApplicationHandle app{};
+  const groups::PluginSettings none;
+  for (auto& group : first_groups) (void)groups.register_group(std::move(group), app, none);
+  (void)groups.register_group(std::make_unique<groups::AppGroup>(groups::AppIdentity{
+                                  .name = "Velmora", .version = "1.0.0", .identifier = "dev.velmora.app"}),
+                              app, none);
+  (void)groups.register_group(std::make_unique<groups::ChannelGroup>(queue), app, none);
+  handler = std::make_unique<bridge::RequestHandler>(
+      bridge::RequestHandlerInputs{.access_policy = policy,
+                                   .access_policy_lock = policy_lock,
+                                   .front_end_address = must_succeed(WebAddress::parse(front_end)),
+                                   .asset_address = must_succeed(WebAddress::parse(protocol::asset_address_origin)),
+                                   .invoke_key = std::string(test_invoke_key),
+                                   .groups = groups,
+                                   .window_of_webview = [](std::string_view webview) -> std::optional<std::string> {
+                                     if (webview == "main") return "main";
+                                     if (webview == "second") return "second";
+                                     return std::nullopt;
+                                   },
+                                   .invoke_handler = std::move(invoke_handler)});
+}
+
+runtime::IpcRequest HandlerFixture::call(std::string_view key, std::string_view origin, std::string_view body) {
+  runtime::IpcRequest request;
+  request.method = "POST";
+  request.path = encode_uri_component(key);
+  request.headers = {{"Origin", std::string(origin)},
+                     {"Content-Type", "application/json"},
+                     {"Casement-Callback", "11"},
+                     {"Casement-Error", "12"},
+                     {"Casement-Invoke-Key", std::string(test_invoke_key)}};
+  request.body.assign(body.begin(), body.end());
+  request.webview_label = "main";
+  return request;
+}
+
+std::string body_text(const runtime::IpcResponse& response) { return {response.body.begin(), response.body.end()}; }
+
+std::optional<std::string> response_header(const runtime::IpcResponse& response, std::string_view name) {
+  return find_header(response.headers, name);
+}
+
+}  // namespace velmora::shell::testing

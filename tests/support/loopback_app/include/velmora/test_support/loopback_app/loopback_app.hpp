@@ -1,0 +1,70 @@
+#pragma once
+// The real program on a display of the test's own, its front end served by
+// a page server of the test's own on a free loopback port, and its browsing
+// data in a folder of the test's own.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "velmora/test_support/webview/background_process.hpp"
+#include "velmora/test_support/webview/page_server.hpp"
+#include "velmora/test_support/webview/virtual_display.hpp"
+#include "velmora/test_support/webview/wait_limit.hpp"
+
+namespace velmora::test_support::webview {
+
+// The reports test pages make of one call: its status and value.
+inline nlohmann::json ok(nlohmann::json value) { return {{"status", "ok"}, {"value", std::move(value)}}; }
+inline nlohmann::json error(const std::string& text) { return {{"status", "error"}, {"value", text}}; }
+
+struct WindowGeometry {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const WindowGeometry&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const WindowGeometry& g) {
+    return out << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
+  }
+};
+
+class LoopbackAppTest : public ::testing::Test {
+ protected:
+  LoopbackAppTest();
+  ~LoopbackAppTest() override;
+
+  // Serves `folder` as the front end, starts the program and waits for its
+  // window.
+  void start(const std::filesystem::path& folder);
+
+  // Runs an X tool on the display; a failing tool fails the test.
+  std::string tool(const std::string& program, std::vector<std::string> arguments);
+  WindowGeometry geometry();
+  // The geometry once its size is `width`x`height`, or the last seen after
+  // the wait limit.
+  WindowGeometry wait_for_size(int width, int height);
+
+  // The report a page sent to `server` (the front end by default), as JSON.
+  nlohmann::json report(const std::string& name, PageServer* server = nullptr);
+
+  // A folder of the test's own, removed at the end.
+  const std::filesystem::path& scratch() const { return scratch_; }
+
+  // A copy of the page folder `pages` in the scratch folder with one more
+  // file, `file`, holding `text`: what a page learns only while the test runs.
+  std::filesystem::path pages_with(const std::filesystem::path& pages, const std::string& file,
+                                   const std::string& text);
+
+  VirtualDisplay display_;
+  std::filesystem::path scratch_;
+  std::unique_ptr<PageServer> front_end_;
+  std::unique_ptr<BackgroundProcess> program_;
+  std::string window_;
+};
+
+}  // namespace velmora::test_support::webview
