@@ -12,17 +12,16 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <regex>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "velmora/test_support/process/child_process.hpp"
 #include "velmora/test_support/webview/background_process.hpp"
+#include "velmora/test_support/webview/scratch_folder.hpp"
 #include "velmora/test_support/webview/virtual_display.hpp"
 #include "velmora/test_support/webview/wait_limit.hpp"
+#include "velmora/test_support/webview/window_geometry.hpp"
 
 namespace {
 
@@ -68,20 +67,10 @@ TEST(StartupWithoutDisplay, FailingContextBuildWritesTwoReportsInOrderAndOpensNo
 // The ends that need the window shell, on a display of the test's own.
 class StartupOnDisplay : public ::testing::Test {
  protected:
-  StartupOnDisplay() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-startup-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
-    data_home_ = pattern;
-  }
-  ~StartupOnDisplay() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(data_home_, ignored);
-  }
-
   // The display's settings, and the web view's data in the test's own folder.
   std::vector<std::pair<std::string, std::string>> environment() const {
     auto environment = display_.environment();
-    environment.emplace_back("XDG_DATA_HOME", data_home_.string());
+    environment.emplace_back("XDG_DATA_HOME", data_home_.path().string());
     return environment;
   }
 
@@ -109,32 +98,16 @@ class StartupOnDisplay : public ::testing::Test {
       return run;
     }
     run.title = display_.run_tool("xdotool", {"getwindowname", window}).standard_output;
-    run.size = wait_for_size(window, "1200x800");
+    const WindowGeometry g = wait_for_window_size(display_, window, 1200, 800);
+    run.size = std::to_string(g.width) + "x" + std::to_string(g.height);
     display_.run_tool("wmctrl", {"-i", "-c", window});
     run.exit_code = probe->wait(wait_limit);
     run.standard_error = probe->standard_error();
     return run;
   }
 
-  // The window's inner size as "WxH", once it is `wanted` or after the wait
-  // limit.
-  std::string wait_for_size(const std::string& window, const std::string& wanted) {
-    std::string size;
-    for (auto deadline = std::chrono::steady_clock::now() + wait_limit; std::chrono::steady_clock::now() < deadline;
-         std::this_thread::sleep_for(100ms)) {
-      std::smatch m;
-      std::string info = display_.run_tool("xwininfo", {"-id", window}).standard_output;
-      static const std::regex width(R"(Width:\s+(\d+))"), height(R"(Height:\s+(\d+))");
-      std::string w = std::regex_search(info, m, width) ? m[1].str() : "?";
-      std::string h = std::regex_search(info, m, height) ? m[1].str() : "?";
-      size = w + "x" + h;
-      if (size == wanted) break;
-    }
-    return size;
-  }
-
   VirtualDisplay display_;
-  std::filesystem::path data_home_;
+  ScratchFolder data_home_{"startup-test"};
 };
 
 TEST_F(StartupOnDisplay, FailingGroupInitialisationStopsWithTheBuildFailureMessage) {

@@ -7,19 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <sstream>
-#include <thread>
 
 #include "velmora/test_support/process/child_process.hpp"
 #include "velmora/test_support/webview/page_server.hpp"
+#include "velmora/test_support/webview/scratch_folder.hpp"
 #include "velmora/test_support/webview/screen.hpp"
 #include "velmora/test_support/webview/virtual_display.hpp"
 #include "velmora/test_support/webview/wait_limit.hpp"
+#include "velmora/test_support/webview/window_geometry.hpp"
 
 namespace {
 
@@ -29,10 +27,6 @@ using namespace velmora::test_support::webview;
 using nlohmann::json;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-struct Geometry {
-  int x = 0, y = 0, width = 0, height = 0;
-};
 
 int count_of(const std::string& text, const std::string& part) {
   int n = 0;
@@ -69,25 +63,8 @@ class GtkWindowTest : public ::testing::Test {
     return result.standard_output;
   }
 
-  Geometry geometry() {
-    std::string info = tool("xwininfo", {"-id", window_});
-    auto number = [&](const char* field) {
-      std::smatch m;
-      std::regex pattern(std::string(field) + R"(:\s+(-?\d+))");
-      return std::regex_search(info, m, pattern) ? std::stoi(m[1]) : -1;
-    };
-    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height")};
-  }
-
-  // The size once it has settled on `wanted`, or the last one seen after
-  // the wait limit.
-  Geometry wait_for_size(int width, int height) {
-    Geometry g = geometry();
-    for (auto deadline = std::chrono::steady_clock::now() + wait_limit;
-         (g.width != width || g.height != height) && std::chrono::steady_clock::now() < deadline; g = geometry())
-      std::this_thread::sleep_for(100ms);
-    return g;
-  }
+  WindowGeometry geometry() { return window_geometry(display_, window_); }
+  WindowGeometry wait_for_size(int width, int height) { return wait_for_window_size(display_, window_, width, height); }
 
   json page_call_result() {
     auto report = server_.wait_for_report("call");
@@ -104,7 +81,7 @@ class GtkWindowTest : public ::testing::Test {
 TEST_F(GtkWindowTest, OpensWithTheTitleInnerSizeAndIconGiven) {
   start_bridge_page();
   EXPECT_THAT(tool("xprop", {"-id", window_, "_NET_WM_NAME"}), HasSubstr("= \"Velmora！\""));
-  Geometry g = wait_for_size(1200, 800);
+  WindowGeometry g = wait_for_size(1200, 800);
   EXPECT_EQ(g.width, 1200);
   EXPECT_EQ(g.height, 800);
   // Width, height, then ARGB pixels: the first one is the icon's red corner.
@@ -122,7 +99,7 @@ TEST_F(GtkWindowTest, RefusesToShrinkBelowItsMinimumSize) {
   // The second row shows the resize itself works, so the first one is a refusal.
   for (ResizeCase c : {ResizeCase{500, 300, 960, 640}, ResizeCase{1000, 700, 1000, 700}}) {
     tool("xdotool", {"windowsize", window_, std::to_string(c.asked_width), std::to_string(c.asked_height)});
-    Geometry g = wait_for_size(c.expected_width, c.expected_height);
+    WindowGeometry g = wait_for_size(c.expected_width, c.expected_height);
     EXPECT_GE(g.width, 960);
     EXPECT_GE(g.height, 640);
     EXPECT_EQ(g.width, c.expected_width) << "asked " << c.asked_width;
@@ -133,7 +110,7 @@ TEST_F(GtkWindowTest, RefusesToShrinkBelowItsMinimumSize) {
 TEST_F(GtkWindowTest, ShowsThePageFromTheLoopbackServer) {
   start_bridge_page();
   page_call_result();  // the page has run its script
-  Geometry g = geometry();
+  WindowGeometry g = geometry();
   const std::filesystem::path shot = std::filesystem::path(VELMORA_TEST_OUTPUT) / "gtk_page_screenshot.png";
   // The page's background, #1e90ff, once the screen shows the page.
   const Rgb page{30, 144, 255};
@@ -195,9 +172,8 @@ TEST_F(GtkWindowTest, KeyPressHookSeesKeysBeforeThePage) {
 }
 
 TEST_F(GtkWindowTest, CloseRequestEndsTheProcessWithCodeZero) {
-  std::filesystem::path data =
-      std::filesystem::path(VELMORA_TEST_OUTPUT) / ("webview-data-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
+  const ScratchFolder scratch("gtk-test");
+  const std::filesystem::path data = scratch.path() / "webview";
   start_bridge_page({"--data", data.string()});
   page_call_result();
   // The web view keeps its browsing data and cache below the folder given.
@@ -212,7 +188,6 @@ TEST_F(GtkWindowTest, CloseRequestEndsTheProcessWithCodeZero) {
   ASSERT_NE(closing, std::string::npos) << out;
   EXPECT_LT(closing, destroyed);
   EXPECT_LT(destroyed, exit);
-  std::filesystem::remove_all(data);
 }
 
 TEST_F(GtkWindowTest, FailureWhileAMenuClickIsHandledEndsTheProcessWith101Once) {

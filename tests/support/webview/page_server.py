@@ -2,13 +2,22 @@
 """Serves the files of one folder on 127.0.0.1, on a free port the system
 picks, and records what pages report.
 
-Prints "port N" once it listens, then one line per report that a page POSTs
-to /report/<name>: "report <name> <body as JSON text>".
+    page_server.py PAGES SHARED_SCRIPTS
+
+Serves PAGES, and the files of SHARED_SCRIPTS under /test-support/ (the
+page-side report() every test page loads). Prints "port N" once it listens,
+then one line per report that a page POSTs to /report/<name>:
+"report <name> <body as JSON text>".
 """
 import http.server
 import json
+import os
+import posixpath
 import sys
 import threading
+import urllib.parse
+
+SHARED_PREFIX = "/test-support/"
 
 # Reports come in on threads of their own: each line is written whole, so
 # that two never mix.
@@ -25,6 +34,12 @@ def say(*words):
 class Handler(http.server.SimpleHTTPRequestHandler):
     def __init__(self, *args, **kwargs):
         super().__init__(*args, directory=sys.argv[1], **kwargs)
+
+    def translate_path(self, path):
+        if path.startswith(SHARED_PREFIX):
+            name = posixpath.basename(urllib.parse.urlsplit(path).path)
+            return os.path.join(sys.argv[2], name)
+        return super().translate_path(path)
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))

@@ -45,10 +45,6 @@ async function runCalls() {
   return results;
 }
 
-function report(name, value) {
-  return fetch("/report/" + name, { method: "POST", body: JSON.stringify(value) });
-}
-
 // The bridge's own request carries the invoke key, so any page the window
 // shows can learn it.
 async function keyOfThisPage() {

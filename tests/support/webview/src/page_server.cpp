@@ -25,7 +25,8 @@ std::optional<std::string> find_report(const std::string& output, const std::str
 
 PageServer::PageServer(const std::filesystem::path& folder) {
   process_ = std::make_unique<BackgroundProcess>(
-      "python3", std::vector<std::string>{"-u", VELMORA_PAGE_SERVER_SCRIPT, folder.string()});
+      "python3",
+      std::vector<std::string>{"-u", VELMORA_PAGE_SERVER_SCRIPT, folder.string(), VELMORA_SHARED_PAGE_SCRIPTS});
   if (!process_->wait_for_output("\n", wait_limit))
     throw std::runtime_error("the page server did not start: " + process_->standard_error());
   std::istringstream first(process_->standard_output());

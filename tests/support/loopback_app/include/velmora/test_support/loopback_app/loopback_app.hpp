@@ -7,17 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "velmora/test_support/webview/background_process.hpp"
 #include "velmora/test_support/webview/page_server.hpp"
+#include "velmora/test_support/webview/scratch_folder.hpp"
 #include "velmora/test_support/webview/virtual_display.hpp"
 #include "velmora/test_support/webview/wait_limit.hpp"
+#include "velmora/test_support/webview/window_geometry.hpp"
 
 namespace velmora::test_support::webview {
 
@@ -25,17 +25,8 @@ namespace velmora::test_support::webview {
 inline nlohmann::json ok(nlohmann::json value) { return {{"status", "ok"}, {"value", std::move(value)}}; }
 inline nlohmann::json error(const std::string& text) { return {{"status", "error"}, {"value", text}}; }
 
-struct WindowGeometry {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool operator==(const WindowGeometry&) const = default;
-  friend std::ostream& operator<<(std::ostream& out, const WindowGeometry& g) {
-    return out << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
-  }
-};
-
 class LoopbackAppTest : public ::testing::Test {
  protected:
-  LoopbackAppTest();
   ~LoopbackAppTest() override;
 
   // Serves `folder` as the front end, starts the program and waits for its
@@ -53,7 +44,7 @@ class LoopbackAppTest : public ::testing::Test {
   nlohmann::json report(const std::string& name, PageServer* server = nullptr);
 
   // A folder of the test's own, removed at the end.
-  const std::filesystem::path& scratch() const { return scratch_; }
+  const std::filesystem::path& scratch() const { return scratch_.path(); }
 
   // A copy of the page folder `pages` in the scratch folder with one more
   // file, `file`, holding `text`: what a page learns only while the test runs.
@@ -61,7 +52,7 @@ class LoopbackAppTest : public ::testing::Test {
                                    const std::string& text);
 
   VirtualDisplay display_;
-  std::filesystem::path scratch_;
+  ScratchFolder scratch_{"app-test"};
   std::unique_ptr<PageServer> front_end_;
   std::unique_ptr<BackgroundProcess> program_;
   std::string window_;

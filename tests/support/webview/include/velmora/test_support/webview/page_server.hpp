@@ -1,7 +1,8 @@
 #pragma once
 // The loopback page server: serves one folder on 127.0.0.1, on a free port
 // the system picks, so that runs side by side never meet; pages report
-// results by POSTing to "/report/<name>", and the test reads them here.
+// results by POSTing to "/report/<name>" through the shared report() of
+// "/test-support/report.js", and the test reads them here.
 
 #include <chrono>
 #include <filesystem>
