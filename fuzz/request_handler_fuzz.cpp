@@ -34,7 +34,7 @@ using namespace velmora::shell::bridge;
 using namespace velmora::shell::groups;
 using velmora::WebAddress;
 using velmora::fuzz::require;
-using velmora::shell::testing::test_invoke_key;
+using velmora::test_support::handler::test_invoke_key;
 
 class ServesEverything final : public HostOperationGroup {
  public:
@@ -131,7 +131,7 @@ void check_shape(const IpcRequest& request, const IpcResponse& response) {
 bool is_front_end_origin(std::string_view origin_header) {
   const auto address = WebAddress::parse(origin_header);
   if (!address) return false;
-  const WebAddress front = velmora::must_succeed(WebAddress::parse(velmora::shell::testing::front_end));
+  const WebAddress front = velmora::must_succeed(WebAddress::parse(velmora::test_support::handler::front_end));
   return address->origin().serialize() == front.origin().serialize() ||
          (address->scheme() == "casement" && address->host() == "localhost" && !address->port());
 }
@@ -156,7 +156,7 @@ void check_answer(const IpcRequest& request, const std::optional<IpcResponse>& a
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const velmora::shell::testing::HandlerFixture bridge(serving_groups(), serve_every_key);
+  static const velmora::test_support::handler::HandlerFixture bridge(serving_groups(), serve_every_key);
   const IpcRequest request = read_request(velmora::fuzz::as_text(data, size));
   const IpcRequest keyed = with_the_key(request);
   bool body_read = false;

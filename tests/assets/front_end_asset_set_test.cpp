@@ -9,8 +9,8 @@
 namespace velmora::assets {
 namespace {
 
-using testing::brotli_compress;
-using testing::build_table;
+using test_support::asset_table::brotli_compress;
+using test_support::asset_table::build_table;
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::string_view_literals;
 
@@ -64,7 +64,7 @@ class FilledAssetSet : public ::testing::Test {
 
   std::vector<std::pair<std::string, std::string>> contents_;
   std::deque<Bytes> stored_;
-  testing::BuiltTable<std::span<const std::uint8_t>> files_;
+  test_support::asset_table::BuiltTable<std::span<const std::uint8_t>> files_;
   FrontEndAssetSet set_ = FrontEndAssetSet::empty();
 };
 

@@ -13,10 +13,10 @@
 namespace velmora {
 namespace {
 
-using test_support::ChildProcessRequest;
-using test_support::ChildProcessResult;
-using test_support::describe_end;
-using test_support::run_child_process;
+using test_support::process::ChildProcessRequest;
+using test_support::process::ChildProcessResult;
+using test_support::process::describe_end;
+using test_support::process::run_child_process;
 using testing::MatchesRegex;
 
 ChildProcessResult run_stop_child(std::vector<std::string> arguments,

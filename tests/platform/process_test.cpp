@@ -13,13 +13,13 @@
 namespace velmora::platform {
 namespace {
 
-using test_support::ChildProcessRequest;
-using test_support::describe_end;
-using test_support::run_child_process;
+using test_support::process::ChildProcessRequest;
+using test_support::process::describe_end;
+using test_support::process::run_child_process;
 
 constexpr const char* probe = VELMORA_PLATFORM_PROBE;
 
-test_support::ChildProcessResult run_probe(std::vector<std::string> arguments, std::string program = probe) {
+test_support::process::ChildProcessResult run_probe(std::vector<std::string> arguments, std::string program = probe) {
   ChildProcessRequest request;
   request.program = std::move(program);
   request.arguments = std::move(arguments);

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace velmora::test_support::loopback_app;
 using namespace velmora::test_support::webview;
 using nlohmann::json;
 using ::testing::HasSubstr;

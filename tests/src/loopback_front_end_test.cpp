@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace velmora::test_support;
+using namespace velmora::test_support::process;
 using ::testing::MatchesRegex;
 
 TEST(LoopbackProgram, StopsWithoutAUsableFrontEndAddress) {

@@ -17,6 +17,7 @@
 
 namespace {
 
+using namespace velmora::test_support::loopback_app;
 using namespace velmora::test_support::webview;
 using nlohmann::json;
 

@@ -26,7 +26,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using namespace velmora::test_support;
+using namespace velmora::test_support::process;
 using namespace velmora::test_support::webview;
 using ::testing::ContainsRegex;
 using ::testing::HasSubstr;

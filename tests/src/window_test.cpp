@@ -14,6 +14,7 @@
 
 namespace {
 
+using namespace velmora::test_support::loopback_app;
 using namespace velmora::test_support::webview;
 using nlohmann::json;
 

@@ -27,11 +27,11 @@ TEST(AssetResponder, TheEmptySetAnswersEveryPathWithNotFound) {
 class FilledAssets : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const auto& [key, text] : files_) compressed_.push_back(assets::testing::brotli_compress(text));
+    for (const auto& [key, text] : files_) compressed_.push_back(test_support::asset_table::brotli_compress(text));
     std::vector<std::pair<std::string, std::span<const std::uint8_t>>> items;
     for (std::size_t i = 0; i < files_.size(); ++i) items.emplace_back(files_[i].first, compressed_[i]);
-    files_table_ = assets::testing::build_table(items);
-    page_table_ = assets::testing::build_table<std::span<const assets::CspHash>>(
+    files_table_ = test_support::asset_table::build_table(items);
+    page_table_ = test_support::asset_table::build_table<std::span<const assets::CspHash>>(
         {{"about.html", std::span<const assets::CspHash>(page_hashes_)}});
     set_.files = files_table_.table();
     set_.global_hashes = global_hashes_;
@@ -48,8 +48,8 @@ class FilledAssets : public ::testing::Test {
   const std::vector<assets::CspHash> page_hashes_{{assets::CspHashKind::Style, "'sha256-about-style'"},
                                                   {assets::CspHashKind::Script, "'sha256-about'"}};
   std::vector<std::vector<std::uint8_t>> compressed_;
-  assets::testing::BuiltTable<std::span<const std::uint8_t>> files_table_;
-  assets::testing::BuiltTable<std::span<const assets::CspHash>> page_table_;
+  test_support::asset_table::BuiltTable<std::span<const std::uint8_t>> files_table_;
+  test_support::asset_table::BuiltTable<std::span<const assets::CspHash>> page_table_;
   assets::FrontEndAssetSet set_;
 };
 

@@ -7,7 +7,7 @@
 namespace velmora::shell::bridge {
 namespace {
 
-using namespace testing;
+using namespace test_support::handler;
 
 class GeneratedRequestTest : public ::testing::Test, protected HandlerFixture {
  protected:

@@ -13,7 +13,7 @@
 namespace velmora::shell::bridge {
 namespace {
 
-using namespace testing;
+using namespace test_support::handler;
 
 // Gives the arguments back: shows what reaches a group and how replies travel.
 class EchoGroup final : public groups::HostOperationGroup {
@@ -311,8 +311,10 @@ TEST_F(RequestHandlerTest, AWrongInvokeKeyIsNotAnswered) {
 }  // namespace
 }  // namespace velmora::shell::bridge
 
-namespace velmora::shell::testing {
+namespace velmora::shell::bridge {
 namespace {
+
+using namespace test_support::handler;
 
 TEST(RequestHandlerInvokeHandler, ServesKeysOutsideTheGroupsFromALocalOriginOnly) {
   HandlerFixture fixture;
@@ -349,4 +351,4 @@ TEST(RequestHandlerInvokeHandler, ServesKeysOutsideTheGroupsFromALocalOriginOnly
 }
 
 }  // namespace
-}  // namespace velmora::shell::testing
+}  // namespace velmora::shell::bridge

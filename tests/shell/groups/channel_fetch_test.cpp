@@ -6,7 +6,7 @@
 namespace velmora::shell::groups {
 namespace {
 
-using namespace testing;
+using namespace test_support::handler;
 
 class ChannelFetchTest : public ::testing::Test, protected HandlerFixture {
  protected:

@@ -132,9 +132,9 @@ TEST_F(ChannelMessage, ReplyCarriesStatusTypeAndBody) {
 // The road hands the body on untouched; the handler reads it with the same
 // nesting limit as a scheme request's.
 TEST_F(ChannelMessage, NestingLimitHoldsOnThisRoadToo) {
-  velmora::shell::testing::HandlerFixture fixture;
+  velmora::test_support::handler::HandlerFixture fixture;
   const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
-  const std::string key(velmora::shell::testing::test_invoke_key);
+  const std::string key(velmora::test_support::handler::test_invoke_key);
   const std::string headers = fmt::format(
       R"({{"Content-Type": "application/json", "Casement-Callback": "1", "Casement-Error": "2", "Casement-Invoke-Key": "{}"}})",
       key);
@@ -152,7 +152,7 @@ TEST_F(ChannelMessage, NestingLimitHoldsOnThisRoadToo) {
     auto response = fixture.handler->handle(*request);
     ASSERT_TRUE(response) << c.depth;
     EXPECT_EQ(response->status, c.status) << c.depth;
-    EXPECT_EQ(velmora::shell::testing::body_text(*response), c.body) << c.depth;
+    EXPECT_EQ(velmora::test_support::handler::body_text(*response), c.body) << c.depth;
   }
 }
 

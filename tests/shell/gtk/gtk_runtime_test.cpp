@@ -22,7 +22,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using namespace velmora::test_support;
+using namespace velmora::test_support::process;
 using namespace velmora::test_support::webview;
 using nlohmann::json;
 using ::testing::HasSubstr;

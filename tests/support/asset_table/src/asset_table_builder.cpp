@@ -6,7 +6,9 @@
 #include <optional>
 #include <stdexcept>
 
-namespace velmora::assets::testing {
+namespace velmora::test_support::asset_table {
+
+using namespace assets;
 
 std::vector<std::uint8_t> brotli_compress(std::string_view text) {
   std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(text.size()));
@@ -70,4 +72,4 @@ Placement place_keys(const std::vector<std::string>& keys) {
   throw std::runtime_error("no seed places these keys");
 }
 
-}  // namespace velmora::assets::testing
+}  // namespace velmora::test_support::asset_table

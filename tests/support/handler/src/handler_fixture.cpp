@@ -6,7 +6,7 @@
 #include "velmora/shell/groups/channel_group.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
-namespace velmora::shell::testing {
+namespace velmora::test_support::handler {
 
 std::vector<std::unique_ptr<groups::HostOperationGroup>> placeholder_groups() {
   std::vector<std::unique_ptr<groups::HostOperationGroup>> placeholders;
@@ -24,19 +24,19 @@ HandlerFixture::HandlerFixture(std::vector<std::unique_ptr<groups::HostOperation
                                   .name = "Velmora", .version = "1.0.0", .identifier = "dev.velmora.app"}),
                               app, none);
   (void)groups.register_group(std::make_unique<groups::ChannelGroup>(queue), app, none);
-  handler = std::make_unique<bridge::RequestHandler>(
-      bridge::RequestHandlerInputs{.access_policy = policy,
-                                   .access_policy_lock = policy_lock,
-                                   .front_end_address = must_succeed(WebAddress::parse(front_end)),
-                                   .asset_address = must_succeed(WebAddress::parse(protocol::asset_address_origin)),
-                                   .invoke_key = std::string(test_invoke_key),
-                                   .groups = groups,
-                                   .window_of_webview = [](std::string_view webview) -> std::optional<std::string> {
-                                     if (webview == "main") return "main";
-                                     if (webview == "second") return "second";
-                                     return std::nullopt;
-                                   },
-                                   .invoke_handler = std::move(invoke_handler)});
+  handler = std::make_unique<bridge::RequestHandler>(bridge::RequestHandlerInputs{
+      .access_policy = policy,
+      .access_policy_lock = policy_lock,
+      .front_end_address = must_succeed(WebAddress::parse(front_end)),
+      .asset_address = must_succeed(WebAddress::parse(shell::protocol::asset_address_origin)),
+      .invoke_key = std::string(test_invoke_key),
+      .groups = groups,
+      .window_of_webview = [](std::string_view webview) -> std::optional<std::string> {
+        if (webview == "main") return "main";
+        if (webview == "second") return "second";
+        return std::nullopt;
+      },
+      .invoke_handler = std::move(invoke_handler)});
 }
 
 runtime::IpcRequest HandlerFixture::call(std::string_view key, std::string_view origin, std::string_view body) {
@@ -59,4 +59,4 @@ std::optional<std::string> response_header(const runtime::IpcResponse& response,
   return find_header(response.headers, name);
 }
 
-}  // namespace velmora::shell::testing
+}  // namespace velmora::test_support::handler

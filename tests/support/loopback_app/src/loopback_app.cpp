@@ -2,7 +2,9 @@
 
 #include <fstream>
 
-namespace velmora::test_support::webview {
+namespace velmora::test_support::loopback_app {
+
+using namespace webview;
 
 LoopbackAppTest::~LoopbackAppTest() {
   // The program first: it must not outlive its data folder.
@@ -32,7 +34,7 @@ std::filesystem::path LoopbackAppTest::pages_with(const std::filesystem::path& p
 }
 
 std::string LoopbackAppTest::tool(const std::string& program, std::vector<std::string> arguments) {
-  ChildProcessResult result = display_.run_tool(program, std::move(arguments));
+  process::ChildProcessResult result = display_.run_tool(program, std::move(arguments));
   EXPECT_EQ(result.exit_code, 0) << program << ": " << result.standard_error;
   return result.standard_output;
 }
@@ -52,4 +54,4 @@ nlohmann::json LoopbackAppTest::report(const std::string& name, PageServer* serv
   return value;
 }
 
-}  // namespace velmora::test_support::webview
+}  // namespace velmora::test_support::loopback_app

@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace velmora::test_support {
+namespace velmora::test_support::process {
 namespace {
 
 [[noreturn]] void throw_errno(int error, const std::string& what) {
@@ -183,4 +183,4 @@ std::string describe_end(const ChildProcessResult& result) {
   return "unknown end";
 }
 
-}  // namespace velmora::test_support
+}  // namespace velmora::test_support::process

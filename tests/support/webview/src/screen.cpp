@@ -10,7 +10,7 @@
 namespace velmora::test_support::webview {
 
 Rgb pixel_at(const VirtualDisplay& display, const std::filesystem::path& shot, int x, int y) {
-  const ChildProcessResult text = display.run_tool(
+  const process::ChildProcessResult text = display.run_tool(
       "convert", {shot.string(), "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y), "txt:-"});
   // "0,0: (46,139,87)  #2E8B57  srgb(46,139,87)"
   std::smatch m;

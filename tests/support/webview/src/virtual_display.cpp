@@ -52,14 +52,14 @@ std::vector<std::pair<std::string, std::string>> VirtualDisplay::environment() c
   };
 }
 
-ChildProcessResult VirtualDisplay::run_tool(const std::string& program, std::vector<std::string> arguments,
-                                            std::chrono::milliseconds timeout) const {
-  ChildProcessRequest request;
+process::ChildProcessResult VirtualDisplay::run_tool(const std::string& program, std::vector<std::string> arguments,
+                                                     std::chrono::milliseconds timeout) const {
+  process::ChildProcessRequest request;
   request.program = program.starts_with('/') ? program : "/usr/bin/" + program;
   request.arguments = std::move(arguments);
   request.environment = environment();
   request.timeout = timeout;
-  return run_child_process(request);
+  return process::run_child_process(request);
 }
 
 std::unique_ptr<BackgroundProcess> VirtualDisplay::start(const std::string& program,

@@ -12,7 +12,7 @@
 
 #include "velmora/assets/front_end_asset_set.hpp"
 
-namespace velmora::assets::testing {
+namespace velmora::test_support::asset_table {
 
 std::vector<std::uint8_t> brotli_compress(std::string_view text);
 
@@ -20,7 +20,7 @@ std::vector<std::uint8_t> brotli_compress(std::string_view text);
 // the entries must then be stored in (indexes into `keys`).
 struct Placement {
   std::uint64_t seed = 0;
-  std::vector<Displacement> displacements;
+  std::vector<assets::Displacement> displacements;
   std::vector<std::size_t> order;
 };
 Placement place_keys(const std::vector<std::string>& keys);
@@ -29,11 +29,11 @@ Placement place_keys(const std::vector<std::string>& keys);
 template <class Value>
 struct BuiltTable {
   std::deque<std::string> keys;
-  std::vector<Displacement> displacements;
-  std::vector<typename PerfectHashTable<Value>::Entry> entries;
+  std::vector<assets::Displacement> displacements;
+  std::vector<typename assets::PerfectHashTable<Value>::Entry> entries;
   std::uint64_t seed = 0;
 
-  PerfectHashTable<Value> table() const { return {seed, displacements, entries}; }
+  assets::PerfectHashTable<Value> table() const { return {seed, displacements, entries}; }
 };
 
 template <class Value>
@@ -51,4 +51,4 @@ BuiltTable<Value> build_table(const std::vector<std::pair<std::string, Value>>& 
   return built;
 }
 
-}  // namespace velmora::assets::testing
+}  // namespace velmora::test_support::asset_table

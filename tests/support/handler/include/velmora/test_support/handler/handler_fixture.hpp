@@ -17,7 +17,11 @@
 #include "velmora/shell/bridge/request_handler.hpp"
 #include "velmora/shell/groups/group_store.hpp"
 
-namespace velmora::shell::testing {
+namespace velmora::test_support::handler {
+
+namespace bridge = shell::bridge;
+namespace groups = shell::groups;
+namespace runtime = shell::runtime;
 
 inline constexpr std::string_view front_end = "https://app.velmora.dev/";
 inline constexpr std::string_view local_origin = "https://app.velmora.dev";
@@ -57,4 +61,4 @@ using bridge::encode_uri_component;
 std::string body_text(const runtime::IpcResponse& response);
 std::optional<std::string> response_header(const runtime::IpcResponse& response, std::string_view name);
 
-}  // namespace velmora::shell::testing
+}  // namespace velmora::test_support::handler

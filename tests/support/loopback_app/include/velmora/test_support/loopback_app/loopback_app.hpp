@@ -19,7 +19,7 @@
 #include "velmora/test_support/webview/wait_limit.hpp"
 #include "velmora/test_support/webview/window_geometry.hpp"
 
-namespace velmora::test_support::webview {
+namespace velmora::test_support::loopback_app {
 
 // The reports test pages make of one call: its status and value.
 inline nlohmann::json ok(nlohmann::json value) { return {{"status", "ok"}, {"value", std::move(value)}}; }
@@ -35,13 +35,13 @@ class LoopbackAppTest : public ::testing::Test {
 
   // Runs an X tool on the display; a failing tool fails the test.
   std::string tool(const std::string& program, std::vector<std::string> arguments);
-  WindowGeometry geometry();
+  webview::WindowGeometry geometry();
   // The geometry once its size is `width`x`height`, or the last seen after
   // the wait limit.
-  WindowGeometry wait_for_size(int width, int height);
+  webview::WindowGeometry wait_for_size(int width, int height);
 
   // The report a page sent to `server` (the front end by default), as JSON.
-  nlohmann::json report(const std::string& name, PageServer* server = nullptr);
+  nlohmann::json report(const std::string& name, webview::PageServer* server = nullptr);
 
   // A folder of the test's own, removed at the end.
   const std::filesystem::path& scratch() const { return scratch_.path(); }
@@ -51,11 +51,11 @@ class LoopbackAppTest : public ::testing::Test {
   std::filesystem::path pages_with(const std::filesystem::path& pages, const std::string& file,
                                    const std::string& text);
 
-  VirtualDisplay display_;
-  ScratchFolder scratch_{"app-test"};
-  std::unique_ptr<PageServer> front_end_;
-  std::unique_ptr<BackgroundProcess> program_;
+  webview::VirtualDisplay display_;
+  webview::ScratchFolder scratch_{"app-test"};
+  std::unique_ptr<webview::PageServer> front_end_;
+  std::unique_ptr<webview::BackgroundProcess> program_;
   std::string window_;
 };
 
-}  // namespace velmora::test_support::webview
+}  // namespace velmora::test_support::loopback_app

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace velmora::test_support {
+namespace velmora::test_support::process {
 
 struct ChildProcessRequest {
   // Path to the executable (not searched in PATH); it becomes argv[0].
@@ -52,4 +52,4 @@ ChildProcessResult run_child_process(const ChildProcessRequest& request);
 // "exit code N", "signal N (NAME)" or "timed out", for test failure messages.
 std::string describe_end(const ChildProcessResult& result);
 
-}  // namespace velmora::test_support
+}  // namespace velmora::test_support::process

@@ -27,8 +27,8 @@ class VirtualDisplay {
   std::vector<std::pair<std::string, std::string>> environment() const;
 
   // Runs an X tool (xdotool, xprop, ...) on this display to its end.
-  ChildProcessResult run_tool(const std::string& program, std::vector<std::string> arguments,
-                              std::chrono::milliseconds timeout = wait_limit) const;
+  process::ChildProcessResult run_tool(const std::string& program, std::vector<std::string> arguments,
+                                       std::chrono::milliseconds timeout = wait_limit) const;
 
   // Starts a program on this display in the background.
   std::unique_ptr<BackgroundProcess> start(const std::string& program, std::vector<std::string> arguments) const;
