@@ -21,7 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/fuzz_property.hpp"
-#include "velmora/base/must_succeed.hpp"
+#include "velmora/platform/must_succeed.hpp"
 #include "velmora/shell/bridge/command_key.hpp"
 #include "velmora/shell/groups/channel_group.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
@@ -131,7 +131,8 @@ void check_shape(const IpcRequest& request, const IpcResponse& response) {
 bool is_front_end_origin(std::string_view origin_header) {
   const auto address = WebAddress::parse(origin_header);
   if (!address) return false;
-  const WebAddress front = velmora::must_succeed(WebAddress::parse(velmora::test_support::handler::front_end));
+  const WebAddress front =
+      velmora::platform::must_succeed(WebAddress::parse(velmora::test_support::handler::front_end));
   return address->origin().serialize() == front.origin().serialize() ||
          (address->scheme() == "casement" && address->host() == "localhost" && !address->port());
 }

@@ -2,10 +2,10 @@
 // fatal stop that unwinds to here ends the process with exit code 101.
 
 #include "velmora/app/run_application.hpp"
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 #include "velmora/platform/main_thread.hpp"
 
 int main() {
   velmora::platform::record_main_thread();
-  return velmora::run_catching_fatal_stop(&velmora::app::process_entry);
+  return velmora::platform::run_catching_fatal_stop(&velmora::app::process_entry);
 }

@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "velmora/base/fatal_stop.hpp"
-#include "velmora/base/must_succeed.hpp"
 #include "velmora/base/wildcard_pattern.hpp"
 #include "velmora/definition/access_policy.hpp"
+#include "velmora/platform/fatal_stop.hpp"
+#include "velmora/platform/must_succeed.hpp"
 
 namespace velmora::definition {
 namespace {
@@ -22,14 +22,14 @@ constexpr std::string_view set_suffix = ":default";
 const PluginManifest& manifest_named(const ManifestTable& manifests, std::string_view key) {
   auto found = manifests.find(key);
   if (found == manifests.end() || !found->second.defaultSet)
-    fatal_stop(fmt::format("permission group {} has no default set", key));
+    platform::fatal_stop(fmt::format("permission group {} has no default set", key));
   return found->second;
 }
 
 std::vector<CommandGrant> local_grant(std::string_view window_pattern_text) {
   CommandGrant grant;
   grant.executionContext = LocalContext{};
-  grant.windowPatterns.push_back(must_succeed(WildcardPattern::compile(window_pattern_text)));
+  grant.windowPatterns.push_back(platform::must_succeed(WildcardPattern::compile(window_pattern_text)));
   std::vector<CommandGrant> grants;
   grants.push_back(std::move(grant));
   return grants;
@@ -42,7 +42,7 @@ void add_group_grants(GrantTable& grants, std::string_view group_key, const Plug
   for (const std::string& member : group.defaultSet->members) {
     auto entry = group.catalogue.find(member);
     if (entry == group.catalogue.end())
-      fatal_stop(fmt::format("default set of {} names unknown permission {}", group_key, member));
+      platform::fatal_stop(fmt::format("default set of {} names unknown permission {}", group_key, member));
     for (const std::string& command : entry->second.allowedCommands)
       grants.insert_or_assign(fmt::format("plugin:{}|{}", group_name, command), local_grant(window_pattern_text));
   }

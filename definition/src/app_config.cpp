@@ -1,6 +1,6 @@
 #include "velmora/definition/app_config.hpp"
 
-#include "velmora/base/must_succeed.hpp"
+#include "velmora/platform/must_succeed.hpp"
 
 namespace velmora::definition {
 
@@ -31,8 +31,8 @@ AppConfig make_app_config(const BuildConstants& constants) {
 
   // The development address first: when both are broken, its error is the
   // one reported.
-  WebAddress development_url = must_succeed(WebAddress::parse(constants.development_url));
-  WebAddress front_end_url = must_succeed(WebAddress::parse(constants.front_end_url));
+  WebAddress development_url = platform::must_succeed(WebAddress::parse(constants.development_url));
+  WebAddress front_end_url = platform::must_succeed(WebAddress::parse(constants.front_end_url));
 
   PackageSettings package_settings{
       .packagingEnabled = true,

@@ -1,6 +1,6 @@
 #include "velmora/definition/window_address.hpp"
 
-#include "velmora/base/must_succeed.hpp"
+#include "velmora/platform/must_succeed.hpp"
 
 namespace velmora::definition {
 
@@ -11,7 +11,7 @@ WebAddress resolve(const AppPath& app_path, const WebAddress& base) {
   // The page's own entry point: the base address must open unchanged, with
   // no path appended that the server might not know.
   if (text == "index.html") return base;
-  return must_succeed(WebAddress::parse(text, &base));
+  return platform::must_succeed(WebAddress::parse(text, &base));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace velmora::platform {
 
 void exit_process(int code) {
   std::cout.flush();
+  std::cerr.flush();
   std::fflush(nullptr);
   ::_exit(code);
 }

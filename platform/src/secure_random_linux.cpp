@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 #include "velmora/platform/os_error.hpp"
 #include "velmora/platform/secure_random.hpp"
 

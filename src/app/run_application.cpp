@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "velmora/app/context_thread.hpp"
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 #include "velmora/shell/application/application_builder.hpp"
 #include "velmora/shell/application/build_application.hpp"
 #include "velmora/shell/application/run_application_loop.hpp"
@@ -14,7 +14,7 @@ namespace velmora::app {
 namespace {
 
 [[noreturn]] void fail_build(const shell::application::BuildError& error) {
-  fatal_stop(fmt::format("error while running the Casement application: {}", error.debug_form()));
+  platform::fatal_stop(fmt::format("error while running the Casement application: {}", error.debug_form()));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "velmora/base/must_succeed.hpp"
 #include "velmora/definition/access_check.hpp"
+#include "velmora/platform/must_succeed.hpp"
 
 namespace velmora::definition {
 namespace {
@@ -59,7 +59,9 @@ TEST(AccessCheck, BuiltPolicyAdmitsOnlyGrantedKeysFromLocalMain) {
 // A small policy of our own for what the built one never holds.
 class AccessCheckOwnPolicy : public ::testing::Test {
  protected:
-  static WildcardPattern pattern(std::string_view text) { return must_succeed(WildcardPattern::compile(text)); }
+  static WildcardPattern pattern(std::string_view text) {
+    return platform::must_succeed(WildcardPattern::compile(text));
+  }
   static std::vector<CommandGrant> one(CommandGrant grant) {
     std::vector<CommandGrant> grants;
     grants.push_back(std::move(grant));

@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "velmora/base/fatal_stop.hpp"
 #include "velmora/definition/access_policy.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 
 namespace velmora::definition {
 namespace {
@@ -148,7 +148,7 @@ TEST(AccessGrants, CataloguedButUngrantedCommandsHaveNoKey) {
 TEST(AccessGrants, PatternThatFailsToCompileIsAFatalStop) {
   const ManifestTable manifests = build_manifest_table();
   testing::internal::CaptureStderr();
-  EXPECT_THROW(build_grant_table(manifests, "[main"), FatalStop);
+  EXPECT_THROW(build_grant_table(manifests, "[main"), platform::FatalStop);
   const std::string report = testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("a result that had to succeed held an error: Pattern syntax error"), std::string::npos)
       << report;

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "velmora/base/fatal_stop.hpp"
 #include "velmora/base/semantic_version.hpp"
 #include "velmora/base/web_address.hpp"
 #include "velmora/base/wildcard_pattern.hpp"
 #include "velmora/definition/app_context.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 
 namespace velmora::definition {
 namespace {
@@ -46,10 +46,10 @@ TEST_P(FailingConstantTest, StopsWithThatConversionsErrorAndWritesNothing) {
   ASSERT_FALSE(failing.expected_error.empty());
 
   std::optional<AppContext> destination;
-  std::optional<FatalStop> stop;
+  std::optional<platform::FatalStop> stop;
   try {
     destination.emplace(build_app_context_with(failing.constants, assets::FrontEndAssetSet::empty()));
-  } catch (const FatalStop& caught) {
+  } catch (const platform::FatalStop& caught) {
     stop = caught;
   }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 
 namespace velmora::definition {
 namespace {
@@ -40,7 +40,7 @@ TEST(WindowAddressFailure, AnUnresolvablePathIsAFatalStop) {
     try {
       opened = window_address(AppPath{path}, address("https://app.example.test/"));
       ADD_FAILURE() << path << " resolved to " << opened->href();
-    } catch (const FatalStop& stop) {
+    } catch (const platform::FatalStop& stop) {
       EXPECT_TRUE(stop.message.starts_with("a result that had to succeed held an error: ")) << stop.message;
     }
     EXPECT_FALSE(opened.has_value());

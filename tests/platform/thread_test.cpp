@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 #include "velmora/platform/main_thread.hpp"
 #include "velmora/platform/thread.hpp"
 
@@ -33,7 +33,7 @@ SeenOnThread look_around() {
   char name[64] = {};
   pthread_getname_np(pthread_self(), name, sizeof name);
   seen.os_name = name;
-  seen.report_name = current_thread_name();
+  seen.report_name = platform::current_thread_name();
   seen.main_thread = is_main_thread();
   return seen;
 }
@@ -95,7 +95,8 @@ TEST(SpawnThread, TheInputReachesTheWorkByMovesAlone) {
 }
 
 TEST(SpawnThread, AFatalStopOnTheThreadComesBackAsItsPayload) {
-  auto handle = spawn_thread({"failing worker", 1 << 20}, []() -> int { fatal_stop("the work could not be done"); });
+  auto handle =
+      spawn_thread({"failing worker", 1 << 20}, []() -> int { platform::fatal_stop("the work could not be done"); });
   ASSERT_TRUE(handle);
   auto result = handle->join();
   ASSERT_FALSE(result);

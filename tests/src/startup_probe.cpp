@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "velmora/app/run_application.hpp"
-#include "velmora/base/fatal_stop.hpp"
 #include "velmora/definition/app_context.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 #include "velmora/platform/main_thread.hpp"
 
 namespace {
@@ -77,5 +77,5 @@ void probe() {
 int main(int argc, char** argv) {
   platform::record_main_thread();
   which = argc > 1 ? argv[1] : "normal";
-  return run_catching_fatal_stop(&probe);
+  return platform::run_catching_fatal_stop(&probe);
 }

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "velmora/base/fatal_stop.hpp"
 #include "velmora/platform/environment_variable.hpp"
 #include "velmora/platform/executable_path.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 #include "velmora/shell/application/builtin_groups.hpp"
 #include "velmora/shell/application/runtime_folder.hpp"
 #include "velmora/shell/bridge/channel_data_queue.hpp"
@@ -27,8 +27,8 @@ void select_web_view_runtime(const definition::AppConfig& config) {
       fixed_runtime_folder(executable ? std::optional<std::filesystem::path>(*executable) : std::nullopt, fixed->path);
   if (!folder) return;
   if (auto set = platform::set_environment_variable(fixed_runtime_variable, folder->string()); !set) {
-    fatal_stop(fmt::format("failed to set environment variable `{:?}` to `{:?}`: {}", fixed_runtime_variable,
-                           folder->string(), set.error().describe()));
+    platform::fatal_stop(fmt::format("failed to set environment variable `{:?}` to `{:?}`: {}", fixed_runtime_variable,
+                                     folder->string(), set.error().describe()));
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 #include "velmora/shell/application/window_creation.hpp"
 #include "velmora/shell/application/window_events.hpp"
 
@@ -13,7 +13,7 @@ namespace velmora::shell::application {
 namespace {
 
 [[noreturn]] void fail_setup(std::string_view description) {
-  fatal_stop(fmt::format("Failed to setup app: {}", description));
+  platform::fatal_stop(fmt::format("Failed to setup app: {}", description));
 }
 
 void on_ready(Application& application) {
@@ -64,7 +64,7 @@ void tell_groups(ApplicationManager& manager, const runtime::RunEvent& event) {
 void run_application_loop(Application application) {
   application.main_thread->record(std::this_thread::get_id());
   std::unique_ptr<runtime::Runtime> runtime = std::move(application.runtime);
-  if (!runtime) fatal_stop("a value that had to be present was absent: the runtime");
+  if (!runtime) platform::fatal_stop("a value that had to be present was absent: the runtime");
 
   auto manager = application.manager;
   runtime::Runtime& loop = *runtime;

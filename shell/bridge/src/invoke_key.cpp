@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "velmora/base/must_succeed.hpp"
+#include "velmora/platform/must_succeed.hpp"
 #include "velmora/platform/secure_random.hpp"
 #include "velmora/shell/bridge/z85.hpp"
 
@@ -12,7 +12,7 @@ namespace velmora::shell::bridge {
 std::string draw_invoke_key() {
   std::array<std::uint8_t, 16> bytes{};
   platform::fill_secure_random(bytes);
-  return must_succeed(z85_encode(bytes));
+  return platform::must_succeed(z85_encode(bytes));
 }
 
 bool invoke_key_matches(std::string_view key, std::string_view presented) {

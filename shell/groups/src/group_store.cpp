@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 
 namespace velmora::shell::groups {
 namespace {
@@ -18,7 +18,7 @@ std::expected<void, GroupInitializationError> GroupStore::register_group(std::un
                                                                          const ApplicationHandle& application,
                                                                          const PluginSettings& settings) {
   std::shared_ptr<HostOperationGroup> candidate(std::move(group));  // released after the lock on failure
-  PoisoningMutex::Guard guard(lock_);
+  platform::PoisoningMutex::Guard guard(lock_);
   const std::string& name = candidate->name();
   if (auto initialised = candidate->initialise(application, setting_of(settings, name)); !initialised)
     return std::unexpected(GroupInitializationError{name, initialised.error()});
@@ -29,9 +29,10 @@ std::expected<void, GroupInitializationError> GroupStore::register_group(std::un
 
 std::expected<void, GroupInitializationError> GroupStore::initialise_all(const ApplicationHandle& application,
                                                                          const PluginSettings& settings) {
-  PoisoningMutex::Guard guard(lock_);
+  platform::PoisoningMutex::Guard guard(lock_);
   if (guard.poisoned()) {
-    fatal_stop("poisoned plugin store: LockPoisoned(\"a holder of the group store's lock failed while holding it\")");
+    platform::fatal_stop(
+        "poisoned plugin store: LockPoisoned(\"a holder of the group store's lock failed while holding it\")");
   }
   for (const auto& group : groups_) {
     if (auto initialised = group->initialise(application, setting_of(settings, group->name())); !initialised)
@@ -41,7 +42,7 @@ std::expected<void, GroupInitializationError> GroupStore::initialise_all(const A
 }
 
 std::shared_ptr<HostOperationGroup> GroupStore::find(std::string_view name) const {
-  PoisoningMutex::Guard guard(lock_);
+  platform::PoisoningMutex::Guard guard(lock_);
   auto it = std::find_if(groups_.begin(), groups_.end(), [&](const auto& g) { return g->name() == name; });
   return it == groups_.end() ? nullptr : *it;
 }
@@ -54,14 +55,14 @@ std::optional<bridge::CommandOutcome> GroupStore::dispatch(std::string_view grou
 }
 
 std::vector<std::string> GroupStore::names() const {
-  PoisoningMutex::Guard guard(lock_);
+  platform::PoisoningMutex::Guard guard(lock_);
   std::vector<std::string> names;
   for (const auto& g : groups_) names.push_back(g->name());
   return names;
 }
 
 std::vector<PageScript> GroupStore::page_scripts() const {
-  PoisoningMutex::Guard guard(lock_);
+  platform::PoisoningMutex::Guard guard(lock_);
   std::vector<PageScript> scripts;
   for (const auto& g : groups_)
     if (auto script = g->page_script()) scripts.push_back({wrap_page_script(script->text), script->main_frame_only});

@@ -2,12 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 
 namespace velmora::shell::groups {
 
 void SharedStateStore::fail_missing_record(std::string_view record_name) {
-  fatal_stop(fmt::format("state not managed for record type {}; add it to the shared state first", record_name));
+  platform::fatal_stop(
+      fmt::format("state not managed for record type {}; add it to the shared state first", record_name));
 }
 
 }  // namespace velmora::shell::groups

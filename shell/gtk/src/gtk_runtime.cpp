@@ -16,7 +16,7 @@
 #include "loop_channel.hpp"
 #include "loop_failure.hpp"
 #include "scheme_request.hpp"
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 #include "velmora/platform/main_thread.hpp"
 #include "velmora/platform/process_exit.hpp"
 #include "velmora/shell/bridge/channel_message.hpp"
@@ -141,12 +141,12 @@ class GtkRuntime final : public runtime::Runtime {
 
 GtkRuntime::GtkRuntime(runtime::RuntimeSettings settings) : settings_(std::move(settings)) {
   if (!settings_.any_thread && !platform::is_main_thread()) {
-    fatal_stop(
+    platform::fatal_stop(
         "Initializing the event loop outside of the main thread is a significant "
         "cross-platform compatibility hazard. If you really need to create the event loop on "
         "another thread, turn on the runtime's any-thread option (`RuntimeSettings::any_thread`).");
   }
-  if (!gtk_init_check(nullptr, nullptr)) fatal_stop("failed to initialize GTK: no display");
+  if (!gtk_init_check(nullptr, nullptr)) platform::fatal_stop("failed to initialize GTK: no display");
 
   // No DPI-awareness step: GTK gives every window the scale factor of its
   // monitor by itself and reports changes per window.

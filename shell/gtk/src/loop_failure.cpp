@@ -4,8 +4,8 @@ namespace velmora::shell::gtk {
 
 void LoopFailure::keep_as_fatal_stop(const std::string& what) noexcept {
   try {
-    fatal_stop("an event handler of the event loop failed: " + what);
-  } catch (FatalStop&) {
+    platform::fatal_stop("an event handler of the event loop failed: " + what);
+  } catch (platform::FatalStop&) {
     keep(std::current_exception());
   } catch (...) {
     keep(std::current_exception());

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 
 namespace velmora::shell::gtk {
 
@@ -19,7 +19,7 @@ class LoopFailure {
   void guard(Body&& body) noexcept {
     try {
       std::forward<Body>(body)();
-    } catch (FatalStop&) {
+    } catch (platform::FatalStop&) {
       keep(std::current_exception());
     } catch (const std::exception& e) {
       keep_as_fatal_stop(e.what());

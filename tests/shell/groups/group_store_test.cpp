@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 #include "velmora/shell/groups/app_group.hpp"
 #include "velmora/shell/groups/group_store.hpp"
 
@@ -121,7 +121,7 @@ class StoppingGroup final : public HostOperationGroup {
  public:
   StoppingGroup()
       : HostOperationGroup("stopping", [](const ApplicationHandle&) -> std::expected<void, std::string> {
-          fatal_stop("the step failed");
+          platform::fatal_stop("the step failed");
         }) {}
   bridge::CommandOutcome handle_command(const bridge::CommandCall&) override { return bridge::NoSuchCommand{}; }
 };
@@ -129,11 +129,11 @@ class StoppingGroup final : public HostOperationGroup {
 TEST(GroupStore, AHolderThatFailedLeavesThePoisonedStoreToStopTheNextPass) {
   GroupStore store;
   ASSERT_TRUE(store.register_group(std::make_unique<StepFreeGroup>("path"), {}, {}));
-  EXPECT_THROW((void)store.register_group(std::make_unique<StoppingGroup>(), {}, {}), FatalStop);
+  EXPECT_THROW((void)store.register_group(std::make_unique<StoppingGroup>(), {}, {}), platform::FatalStop);
   try {
     (void)store.initialise_all({}, {});
     FAIL() << "the second pass went on over a poisoned store";
-  } catch (const FatalStop& stop) {
+  } catch (const platform::FatalStop& stop) {
     EXPECT_TRUE(stop.message.starts_with("poisoned plugin store: ")) << stop.message;
   }
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 #include "velmora/shell/bridge/channel_data_queue.hpp"
 #include "velmora/shell/groups/file_scope_set.hpp"
 #include "velmora/shell/groups/process_environment.hpp"
@@ -22,7 +22,7 @@ TEST(SharedStateStore, ALookUpOfAMissingTypeIsAFatalStopNamingIt) {
   try {
     (void)store.get<bridge::ChannelDataQueue>();
     FAIL() << "no stop";
-  } catch (const FatalStop& stop) {
+  } catch (const platform::FatalStop& stop) {
     EXPECT_NE(stop.message.find("ChannelDataQueue"), std::string::npos) << stop.message;
   }
 }

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <thread>
 
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 #include "velmora/platform/process_exit.hpp"
 #include "velmora/shell/gtk/gtk_runtime.hpp"
 #include "velmora/shell/gtk/menu_event_handler.hpp"
@@ -151,7 +151,7 @@ shell::runtime::RunCallback printing_callback(std::function<void(shell::runtime:
 
 void must_create(shell::runtime::Runtime& runtime, shell::runtime::WindowSpec spec) {
   if (auto created = runtime.create_window(std::move(spec)); !created)
-    fatal_stop("window not created: " + created.error().message);
+    platform::fatal_stop("window not created: " + created.error().message);
 }
 
 // X11 keysym of "x": the key the hook swallows.
@@ -220,8 +220,8 @@ void run_off_main_thread() {
     try {
       auto runtime = gtk::create_gtk_runtime({});
       say("created off the main thread");
-    } catch (FatalStop&) {
-      platform::exit_process(fatal_exit_code);
+    } catch (platform::FatalStop&) {
+      platform::exit_process(platform::fatal_exit_code);
     }
   });
   other.join();
@@ -239,7 +239,7 @@ void run_fail_in_callback() {
   runtime->run([&, print](shell::runtime::Runtime& rt, shell::runtime::RunEvent& event) mutable {
     print(rt, event);
     if (auto* u = std::get_if<shell::runtime::UserEvent>(&event); u && std::any_cast<int>(u->value) == 1) {
-      if (fatal) fatal_stop("probe failure in the run callback");
+      if (fatal) platform::fatal_stop("probe failure in the run callback");
       throw std::runtime_error("probe exception in the run callback");
     }
   });
@@ -254,7 +254,7 @@ void run_fail_in_menu() {
   gtk::install_menu_event_handler([fatal](const std::string& id) {
     say("menu handler " + id);
     exit_proxy->request_exit(0);
-    if (fatal) fatal_stop("probe failure in the menu handler");
+    if (fatal) platform::fatal_stop("probe failure in the menu handler");
     throw std::runtime_error("probe exception in the menu handler");
   });
   auto runtime = gtk::create_gtk_runtime({});
@@ -266,7 +266,7 @@ void run_fail_in_menu() {
     item.id = "failing";
     item.text = "Fail";
     menu.items.push_back(std::move(item));
-    if (auto shown = rt.menus().set_window_menu("main", menu); !shown) fatal_stop(shown.error().message);
+    if (auto shown = rt.menus().set_window_menu("main", menu); !shown) platform::fatal_stop(shown.error().message);
     say("menu shown");
   }));
 }
@@ -288,5 +288,5 @@ void probe_main() {
 int main(int argc, char** argv) {
   g_argc = argc;
   g_argv = argv;
-  return velmora::run_catching_fatal_stop(&probe_main);
+  return velmora::platform::run_catching_fatal_stop(&probe_main);
 }

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 #include "velmora/platform/os_error.hpp"
 
 namespace velmora::platform {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "velmora/base/fatal_stop.hpp"
 #include "velmora/base/web_address.hpp"
 #include "velmora/definition/front_end_url.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 
 namespace velmora::definition {
 
@@ -18,11 +18,11 @@ std::string_view production_front_end_url() {
   static const std::string address = [] {
     const char* value = std::getenv("VELMORA_TEST_FRONT_END_URL");
     if (value == nullptr || *value == '\0')
-      fatal_stop(
+      platform::fatal_stop(
           "VELMORA_TEST_FRONT_END_URL is not set: the test build of the program opens the front end "
           "its test serves, at the address given there");
     if (!WebAddress::parse(value))
-      fatal_stop(fmt::format("VELMORA_TEST_FRONT_END_URL is no web address: \"{}\"", value));
+      platform::fatal_stop(fmt::format("VELMORA_TEST_FRONT_END_URL is no web address: \"{}\"", value));
     return std::string(value);
   }();
   return address;

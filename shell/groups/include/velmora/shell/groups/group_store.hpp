@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "velmora/base/poisoning_mutex.hpp"
+#include "velmora/platform/poisoning_mutex.hpp"
 #include "velmora/shell/bridge/call_router.hpp"
 #include "velmora/shell/groups/application_handle.hpp"
 #include "velmora/shell/groups/group_initialization_error.hpp"
@@ -53,7 +53,7 @@ class GroupStore final : public bridge::CallRouter {
   std::vector<PageScript> page_scripts() const;
 
  private:
-  mutable PoisoningMutex lock_;
+  mutable platform::PoisoningMutex lock_;
   std::vector<std::shared_ptr<HostOperationGroup>> groups_;
 };
 

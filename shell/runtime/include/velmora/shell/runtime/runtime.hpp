@@ -74,7 +74,7 @@ class Runtime {
 
   // Runs the loop until it ends, then sends the exit event and ends the
   // process with the loop's exit code. Never returns; a failure caught in the
-  // loop leaves it as that failure (a FatalStop whose report is written).
+  // loop leaves it as that failure (a platform::FatalStop whose report is written).
   [[noreturn]] virtual void run(RunCallback callback) = 0;
 };
 

@@ -6,7 +6,7 @@
 #include <exception>
 #include <mutex>
 
-namespace velmora {
+namespace velmora::platform {
 
 class PoisoningMutex {
  public:
@@ -34,4 +34,4 @@ class PoisoningMutex {
   bool poisoned_ = false;  // guarded by mutex_
 };
 
-}  // namespace velmora
+}  // namespace velmora::platform

@@ -6,12 +6,11 @@
 //   memory KIND BYTES      a block of BYTES that cannot be had (vector, aligned, nothrow)
 // Each holds a Holder meanwhile, whose release shows on standard error.
 
-#include "velmora/base/fatal_stop.hpp"
-#include "velmora/base/must_succeed.hpp"
 #include "velmora/base/semantic_version.hpp"
 #include "velmora/base/wildcard_pattern.hpp"
-
-#include <unistd.h>
+#include "velmora/platform/fatal_stop.hpp"
+#include "velmora/platform/must_succeed.hpp"
+#include "velmora/platform/standard_error.hpp"
 
 #include <cstddef>
 #include <cstdio>
@@ -31,10 +30,7 @@ class Holder {
   explicit Holder(std::string_view marker) : marker_(marker) {}
   Holder(const Holder&) = delete;
   Holder& operator=(const Holder&) = delete;
-  ~Holder() {
-    ssize_t ignored = ::write(STDERR_FILENO, marker_.data(), marker_.size());
-    (void)ignored;
-  }
+  ~Holder() { velmora::platform::write_standard_error(marker_); }
 
  private:
   std::string_view marker_;
@@ -45,23 +41,23 @@ std::string_view argument(std::size_t i) { return i < arguments.size() ? argumen
 void stop_on_main_thread() {
   std::printf("output before the stop\n");
   Holder holder("holder released\n");
-  velmora::fatal_stop("stopped on purpose");
+  velmora::platform::fatal_stop("stopped on purpose");
 }
 
 void fail_conversion() {
   Holder holder("holder released\n");
-  if (argument(2) == "version") velmora::must_succeed(velmora::SemanticVersion::parse("1.01.0"));
-  if (argument(2) == "pattern") velmora::must_succeed(velmora::WildcardPattern::compile("[main"));
+  if (argument(2) == "version") velmora::platform::must_succeed(velmora::SemanticVersion::parse("1.01.0"));
+  if (argument(2) == "pattern") velmora::platform::must_succeed(velmora::WildcardPattern::compile("[main"));
 }
 
 void stop_on_thread() {
-  std::optional<velmora::FatalStop> stop;
+  std::optional<velmora::platform::FatalStop> stop;
   std::thread thread([&stop] {
-    if (!argument(2).empty()) velmora::set_current_thread_name(std::string(argument(2)));
+    if (!argument(2).empty()) velmora::platform::set_current_thread_name(std::string(argument(2)));
     try {
       Holder holder("thread holder released\n");
-      velmora::fatal_stop("stopped on a thread");
-    } catch (velmora::FatalStop& caught) {
+      velmora::platform::fatal_stop("stopped on a thread");
+    } catch (velmora::platform::FatalStop& caught) {
       stop = std::move(caught);
     }
   });
@@ -100,5 +96,5 @@ void run() {
 
 int main(int argc, char** argv) {
   arguments.assign(argv, argv + argc);
-  return velmora::run_catching_fatal_stop(run);
+  return velmora::platform::run_catching_fatal_stop(run);
 }

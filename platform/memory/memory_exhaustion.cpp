@@ -8,12 +8,12 @@
 
 #ifndef VELMORA_SANITIZE
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <string_view>
+
+#include "velmora/platform/standard_error.hpp"
 
 namespace {
 
@@ -35,14 +35,7 @@ namespace {
   for (const char c : tail)
     if (c != '\0') line[length++] = c;
 
-  const char* rest = line;
-  while (length != 0) {
-    const ssize_t written = ::write(STDERR_FILENO, rest, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    rest += written;
-    length -= static_cast<std::size_t>(written);
-  }
+  velmora::platform::write_standard_error(std::string_view(line, length));
   std::abort();
 }
 

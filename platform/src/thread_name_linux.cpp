@@ -1,10 +1,10 @@
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 
 #include <unistd.h>
 
 #include <optional>
 
-namespace velmora {
+namespace velmora::platform {
 namespace {
 
 thread_local std::optional<std::string> given_name;
@@ -30,4 +30,4 @@ const std::string& current_thread_name() {
   return gettid() == getpid() ? main_name() : unnamed();
 }
 
-}  // namespace velmora
+}  // namespace velmora::platform

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora {
+namespace velmora::platform {
 
 inline constexpr int fatal_exit_code = 101;
 
@@ -43,4 +43,4 @@ const std::string& current_thread_name();
 // may still be running.
 int run_catching_fatal_stop(void (*body)());
 
-}  // namespace velmora
+}  // namespace velmora::platform

@@ -30,7 +30,7 @@ TEST(ProcessStop, FatalStopOnTheMainThreadReportsThenUnwindsAndExits101) {
   EXPECT_EQ(result.exit_code, 101) << describe_end(result);
   // The report comes first, then the unwinding releases the holder.
   EXPECT_THAT(result.standard_error,
-              MatchesRegex("thread 'main' stopped at tests/base/stop_child\\.cpp:[0-9]+:[0-9]+:\n"
+              MatchesRegex("thread 'main' stopped at tests/platform/stop_child\\.cpp:[0-9]+:[0-9]+:\n"
                            "stopped on purpose\n"
                            "holder released\n"));
   EXPECT_EQ(result.standard_output, "output before the stop\n");
@@ -62,7 +62,7 @@ TEST(ProcessStop, FatalStopOnAnotherThreadNamesThatThread) {
     const ChildProcessResult result = run_stop_child(arguments);
     EXPECT_EQ(result.exit_code, 101) << describe_end(result);
     EXPECT_THAT(result.standard_error, MatchesRegex("thread '" + name +
-                                                    "' stopped at tests/base/stop_child\\.cpp:[0-9]+:[0-9]+:\n"
+                                                    "' stopped at tests/platform/stop_child\\.cpp:[0-9]+:[0-9]+:\n"
                                                     "stopped on a thread\n"
                                                     "thread holder released\n"));
   }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-namespace velmora {
+namespace velmora::platform {
 
 // "a result that had to succeed held an error: " + description
 [[noreturn]] void fail_must_succeed(std::string_view description);
@@ -20,4 +20,4 @@ T must_succeed(std::expected<T, E>&& result) {
   return std::move(*result);
 }
 
-}  // namespace velmora
+}  // namespace velmora::platform

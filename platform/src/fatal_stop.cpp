@@ -1,20 +1,18 @@
-#include "velmora/base/fatal_stop.hpp"
+#include "velmora/platform/fatal_stop.hpp"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <iostream>
+#include "velmora/platform/process_exit.hpp"
+#include "velmora/platform/standard_error.hpp"
 
-namespace velmora {
+namespace velmora::platform {
 namespace {
 
 // Positions are reported relative to the source tree. Every file is compiled
 // with its full path, so the tree's root is this file's path without its own
 // place in the tree.
 std::string_view relative_to_source_tree(std::string_view file) {
-  constexpr std::string_view own_place = "base/src/fatal_stop.cpp";
+  constexpr std::string_view own_place = "platform/src/fatal_stop.cpp";
   constexpr std::string_view own_path = std::source_location::current().file_name();
   if constexpr (own_path.ends_with(own_place)) {
     constexpr std::string_view root = own_path.substr(0, own_path.size() - own_place.size());
@@ -23,23 +21,11 @@ std::string_view relative_to_source_tree(std::string_view file) {
   return file;
 }
 
-// One write, so reports of two threads never interleave; a missing standard
-// error (no console) is not a further failure.
-void write_to_standard_error(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 }  // namespace
 
 void fatal_stop_at(std::string message, std::string_view file, unsigned line, unsigned column) {
-  write_to_standard_error(
+  // One write, so reports of two threads never interleave.
+  write_standard_error(
       fmt::format("thread '{}' stopped at {}:{}:{}:\n{}\n", current_thread_name(), file, line, column, message));
   throw FatalStop{std::move(message), std::string(file), line, column};
 }
@@ -53,14 +39,10 @@ int run_catching_fatal_stop(void (*body)()) {
     body();
   } catch (const FatalStop&) {
     // The stack has unwound up to here. Other threads may still run, so no
-    // static destructors or exit handlers run under them: flush what the
-    // program wrote and leave at once.
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
-    ::_exit(fatal_exit_code);
+    // static destructors or exit handlers run under them.
+    exit_process(fatal_exit_code);
   }
   return 0;
 }
 
-}  // namespace velmora
+}  // namespace velmora::platform
