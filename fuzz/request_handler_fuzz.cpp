@@ -32,7 +32,7 @@ namespace {
 using namespace velmora::shell::runtime;
 using namespace velmora::shell::bridge;
 using namespace velmora::shell::groups;
-using velmora::WebAddress;
+using velmora::base::WebAddress;
 using velmora::fuzz::require;
 using velmora::test_support::handler::test_invoke_key;
 

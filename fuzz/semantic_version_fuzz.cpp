@@ -5,7 +5,7 @@
 #include "velmora/base/semantic_version.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using velmora::SemanticVersion;
+  using velmora::base::SemanticVersion;
   using velmora::fuzz::require;
   const std::string_view text = velmora::fuzz::as_text(data, size);
   const auto version = SemanticVersion::parse(text);

@@ -8,14 +8,14 @@
 
 namespace {
 
-using velmora::WebAddress;
+using velmora::base::WebAddress;
 using velmora::fuzz::require;
 
 void check_stable(const WebAddress& address) {
   const auto again = WebAddress::parse(address.href());
   require(again.has_value(), "an href parses");
   require(again->href() == address.href(), "an href parses to itself");
-  const velmora::Origin origin = address.origin();
+  const velmora::base::Origin origin = address.origin();
   require(again->origin().serialize() == origin.serialize(), "a re-parsed href keeps its origin");
   if (origin.opaque) return;
   const auto from_origin = WebAddress::parse(origin.serialize());

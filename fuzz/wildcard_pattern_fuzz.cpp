@@ -152,7 +152,7 @@ bool reference_match(const std::vector<Element>& elements, const std::vector<cha
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using velmora::fuzz::require;
   const auto [pattern_text, text] = velmora::fuzz::split_first_line(velmora::fuzz::as_text(data, size));
-  const auto pattern = velmora::WildcardPattern::compile(pattern_text);
+  const auto pattern = velmora::base::WildcardPattern::compile(pattern_text);
   const auto elements = read_pattern(characters_of(pattern_text));
   require(pattern.has_value() == elements.has_value(), "the pattern compiles when the reference reads it");
   if (!pattern) return 0;

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace velmora {
+namespace velmora::base {
 namespace {
 
 using Result = std::expected<SemanticVersion, SemverError>;
@@ -99,4 +99,4 @@ std::string SemanticVersion::to_string() const {
   return text;
 }
 
-}  // namespace velmora
+}  // namespace velmora::base

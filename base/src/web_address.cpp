@@ -5,7 +5,7 @@
 #include "web_address_parser.hpp"
 #include "web_address_schemes.hpp"
 
-namespace velmora {
+namespace velmora::base {
 
 std::expected<WebAddress, WebAddressError> WebAddress::parse(std::string_view input, const WebAddress* base) {
   return WebAddressParser::parse(input, base);
@@ -75,4 +75,4 @@ bool Origin::same_origin(const Origin& other) const {
   return !opaque && !other.opaque && scheme == other.scheme && host == other.host && port == other.port;
 }
 
-}  // namespace velmora
+}  // namespace velmora::base

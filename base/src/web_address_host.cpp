@@ -10,7 +10,7 @@
 #include "web_address_idna.hpp"
 #include "web_address_text.hpp"
 
-namespace velmora::web_address {
+namespace velmora::base::web_address {
 namespace {
 
 std::unexpected<WebAddressError> fail(std::string message) {
@@ -274,4 +274,4 @@ std::expected<ParsedHost, WebAddressError> parse_host(std::u32string_view input,
   return ParsedHost{HostKind::Domain, std::move(*ascii)};
 }
 
-}  // namespace velmora::web_address
+}  // namespace velmora::base::web_address

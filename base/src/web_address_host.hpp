@@ -8,7 +8,7 @@
 
 #include "velmora/base/web_address.hpp"
 
-namespace velmora::web_address {
+namespace velmora::base::web_address {
 
 struct ParsedHost {
   HostKind kind = HostKind::Empty;
@@ -17,4 +17,4 @@ struct ParsedHost {
 
 std::expected<ParsedHost, WebAddressError> parse_host(std::u32string_view input, bool is_opaque);
 
-}  // namespace velmora::web_address
+}  // namespace velmora::base::web_address

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace velmora::web_address {
+namespace velmora::base::web_address {
 namespace {
 
 // The non-strict form runs without hyphen checks and without DNS length
@@ -76,4 +76,4 @@ std::optional<std::string> domain_to_ascii(std::string_view domain) {
   return std::nullopt;
 }
 
-}  // namespace velmora::web_address
+}  // namespace velmora::base::web_address

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::web_address {
+namespace velmora::base::web_address {
 
 // The ASCII form of a UTF-8 domain, or nothing when it is not a valid domain.
 std::optional<std::string> domain_to_ascii(std::string_view domain);
 
-}  // namespace velmora::web_address
+}  // namespace velmora::base::web_address

@@ -6,7 +6,7 @@
 #include "web_address_schemes.hpp"
 #include "web_address_text.hpp"
 
-namespace velmora {
+namespace velmora::base {
 namespace {
 
 using namespace web_address;
@@ -514,4 +514,4 @@ std::string WebAddressParser::serialize(const WebAddress& url) {
   return out;
 }
 
-}  // namespace velmora
+}  // namespace velmora::base

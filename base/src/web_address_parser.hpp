@@ -7,7 +7,7 @@
 
 #include "velmora/base/web_address.hpp"
 
-namespace velmora {
+namespace velmora::base {
 
 class WebAddressParser {
  public:
@@ -16,4 +16,4 @@ class WebAddressParser {
   static std::string serialize(const WebAddress& address);
 };
 
-}  // namespace velmora
+}  // namespace velmora::base

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace velmora::web_address {
+namespace velmora::base::web_address {
 
 inline bool is_special_scheme(std::string_view scheme) {
   return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" || scheme == "ftp" ||
@@ -19,4 +19,4 @@ inline std::optional<std::uint16_t> default_port(std::string_view scheme) {
   return std::nullopt;
 }
 
-}  // namespace velmora::web_address
+}  // namespace velmora::base::web_address

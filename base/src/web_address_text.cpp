@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace velmora::web_address {
+namespace velmora::base::web_address {
 
 std::u32string decode_utf8(std::string_view bytes) {
   std::u32string out;
@@ -134,4 +134,4 @@ std::string percent_decode(std::string_view text) {
   return out;
 }
 
-}  // namespace velmora::web_address
+}  // namespace velmora::base::web_address

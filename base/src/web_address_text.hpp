@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::web_address {
+namespace velmora::base::web_address {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
@@ -40,4 +40,4 @@ constexpr int hex_value(char32_t c) {
   return -1;
 }
 
-}  // namespace velmora::web_address
+}  // namespace velmora::base::web_address

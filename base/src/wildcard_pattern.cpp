@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-namespace velmora {
+namespace velmora::base {
 namespace {
 
 // Bytes that are not valid UTF-8 become characters above the Unicode range,
@@ -193,4 +193,4 @@ bool WildcardPattern::matches(std::string_view text) const {
   return t == tokens_.size();
 }
 
-}  // namespace velmora
+}  // namespace velmora::base

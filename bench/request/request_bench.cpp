@@ -121,8 +121,8 @@ struct Host {
   RequestHandler handler{
       RequestHandlerInputs{.access_policy = policy,
                            .access_policy_lock = policy_lock,
-                           .front_end_address = *WebAddress::parse(front_end),
-                           .asset_address = *WebAddress::parse(velmora::shell::protocol::asset_address_origin),
+                           .front_end_address = *base::WebAddress::parse(front_end),
+                           .asset_address = *base::WebAddress::parse(velmora::shell::protocol::asset_address_origin),
                            .invoke_key = std::string(invoke_key),
                            .groups = groups,
                            .window_of_webview = [](std::string_view) -> std::optional<std::string> { return "main"; }}};

@@ -8,15 +8,15 @@ namespace {
 
 void parse_address(benchmark::State& state, const char* text) {
   for (auto _ : state) {
-    auto parsed = velmora::WebAddress::parse(text);
+    auto parsed = velmora::base::WebAddress::parse(text);
     benchmark::DoNotOptimize(parsed);
   }
 }
 
 void parse_relative(benchmark::State& state) {
-  const auto base = velmora::WebAddress::parse("https://app.velmora.dev/dir/page.html");
+  const auto base = velmora::base::WebAddress::parse("https://app.velmora.dev/dir/page.html");
   for (auto _ : state) {
-    auto parsed = velmora::WebAddress::parse("../assets/app.js?v=3#top", &*base);
+    auto parsed = velmora::base::WebAddress::parse("../assets/app.js?v=3#top", &*base);
     benchmark::DoNotOptimize(parsed);
   }
 }
@@ -66,7 +66,7 @@ std::string long_input(int shape, std::size_t length) {
 void parse_long(benchmark::State& state) {
   const std::string text = long_input(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
   for (auto _ : state) {
-    auto parsed = velmora::WebAddress::parse(text);
+    auto parsed = velmora::base::WebAddress::parse(text);
     benchmark::DoNotOptimize(parsed);
   }
   state.SetComplexityN(state.range(1));

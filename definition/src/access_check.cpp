@@ -16,8 +16,8 @@ bool context_fits(const ExecutionContext& context, const CallOrigin& origin) {
   return remote != nullptr && remote->addressPattern.matches(origin.page_address);
 }
 
-bool any_matches(const std::vector<WildcardPattern>& patterns, std::string_view label) {
-  return std::ranges::any_of(patterns, [label](const WildcardPattern& p) { return p.matches(label); });
+bool any_matches(const std::vector<base::WildcardPattern>& patterns, std::string_view label) {
+  return std::ranges::any_of(patterns, [label](const base::WildcardPattern& p) { return p.matches(label); });
 }
 
 bool grant_applies(const CommandGrant& grant, const AccessRequest& request) {

@@ -29,7 +29,7 @@ const PluginManifest& manifest_named(const ManifestTable& manifests, std::string
 std::vector<CommandGrant> local_grant(std::string_view window_pattern_text) {
   CommandGrant grant;
   grant.executionContext = LocalContext{};
-  grant.windowPatterns.push_back(platform::must_succeed(WildcardPattern::compile(window_pattern_text)));
+  grant.windowPatterns.push_back(platform::must_succeed(base::WildcardPattern::compile(window_pattern_text)));
   std::vector<CommandGrant> grants;
   grants.push_back(std::move(grant));
   return grants;

@@ -31,8 +31,8 @@ AppConfig make_app_config(const BuildConstants& constants) {
 
   // The development address first: when both are broken, its error is the
   // one reported.
-  WebAddress development_url = platform::must_succeed(WebAddress::parse(constants.development_url));
-  WebAddress front_end_url = platform::must_succeed(WebAddress::parse(constants.front_end_url));
+  base::WebAddress development_url = platform::must_succeed(base::WebAddress::parse(constants.development_url));
+  base::WebAddress front_end_url = platform::must_succeed(base::WebAddress::parse(constants.front_end_url));
 
   PackageSettings package_settings{
       .packagingEnabled = true,

@@ -15,7 +15,7 @@ PackageDescription make_package_description(std::string_view version_text) {
   std::string name = "Velmora";
   // The parser reads its own copy, released when this returns.
   const std::string version_input(version_text);
-  SemanticVersion version = platform::must_succeed(SemanticVersion::parse(version_input));
+  base::SemanticVersion version = platform::must_succeed(base::SemanticVersion::parse(version_input));
   return PackageDescription{
       .name = std::move(name),
       .version = std::move(version),

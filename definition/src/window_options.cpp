@@ -47,9 +47,9 @@ Problem read_value(const json& v, std::filesystem::path& out) {
   return {};
 }
 
-Problem read_value(const json& v, WebAddress& out) {
+Problem read_value(const json& v, base::WebAddress& out) {
   if (!v.is_string()) return "expected an address text";
-  auto parsed = WebAddress::parse(v.get_ref<const std::string&>());
+  auto parsed = base::WebAddress::parse(v.get_ref<const std::string&>());
   if (!parsed) return "invalid address: " + parsed.error().describe();
   out = std::move(*parsed);
   return {};
@@ -144,7 +144,7 @@ Problem read_value(const json& v, TitleBarStyle& out) {
 Problem read_value(const json& v, WindowUrl& out) {
   if (!v.is_string()) return "expected an address or path text";
   const auto& text = v.get_ref<const std::string&>();
-  auto parsed = WebAddress::parse(text);
+  auto parsed = base::WebAddress::parse(text);
   if (!parsed) {
     out = AppPath{std::filesystem::path(text)};
   } else if (parsed->scheme() == "http" || parsed->scheme() == "https") {

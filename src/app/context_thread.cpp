@@ -1,4 +1,4 @@
-#include "velmora/app/context_thread.hpp"
+#include "velmora/src/app/context_thread.hpp"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include "velmora/platform/standard_error.hpp"
 #include "velmora/platform/thread.hpp"
 
-namespace velmora::app {
+namespace velmora::src::app {
 
 definition::AppContext create_app_context_on_thread(assets::FrontEndAssetSet set, ContextBuilder build,
                                                     std::size_t stack_size) {
@@ -26,4 +26,4 @@ definition::AppContext create_app_context_on_thread(assets::FrontEndAssetSet set
   return std::move(*result);
 }
 
-}  // namespace velmora::app
+}  // namespace velmora::src::app

@@ -1,15 +1,15 @@
-#include "velmora/app/run_application.hpp"
+#include "velmora/src/app/run_application.hpp"
 
 #include <fmt/format.h>
 
-#include "velmora/app/context_thread.hpp"
 #include "velmora/platform/fatal_stop.hpp"
 #include "velmora/shell/application/application_builder.hpp"
 #include "velmora/shell/application/build_application.hpp"
 #include "velmora/shell/application/run_application_loop.hpp"
 #include "velmora/shell/gtk/gtk_runtime.hpp"
+#include "velmora/src/app/context_thread.hpp"
 
-namespace velmora::app {
+namespace velmora::src::app {
 
 namespace {
 
@@ -43,4 +43,4 @@ void run_application_with(StartupSteps steps) {
 
 std::expected<void, std::string> setup_hook(shell::application::Application&) { return {}; }
 
-}  // namespace velmora::app
+}  // namespace velmora::src::app

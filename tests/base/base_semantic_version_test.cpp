@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora {
+namespace velmora::base {
 namespace {
 
 struct Accepted {
@@ -74,4 +74,4 @@ TEST(SemanticVersion, RejectsMalformedVersionsSayingWhatIsWrong) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace velmora::base

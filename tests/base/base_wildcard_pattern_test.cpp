@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora {
+namespace velmora::base {
 namespace {
 
 struct MatchCase {
@@ -122,4 +122,4 @@ TEST(WildcardPattern, ManyStarsAgainstALongTextFinish) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace velmora::base

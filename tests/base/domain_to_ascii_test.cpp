@@ -9,7 +9,7 @@
 
 #include "velmora/base/web_address.hpp"
 
-namespace velmora {
+namespace velmora::base {
 namespace {
 
 struct DomainCase {
@@ -83,4 +83,4 @@ TEST(DomainToAscii, FollowsTheNonStrictRules) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace velmora::base

@@ -5,7 +5,7 @@
 
 #include "velmora/base/web_address.hpp"
 
-namespace velmora {
+namespace velmora::base {
 namespace {
 
 WebAddress must_parse(std::string_view text) {
@@ -98,4 +98,4 @@ TEST(WebAddress, InvalidUtf8IsReadAsReplacementCharacters) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace velmora::base

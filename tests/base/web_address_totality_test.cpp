@@ -8,7 +8,7 @@
 #include "velmora/base/web_address.hpp"
 #include "wpt_url_table.hpp"
 
-namespace velmora {
+namespace velmora::base {
 namespace {
 
 class InputMutator {
@@ -110,4 +110,4 @@ TEST(WebAddressTotality, MutatedInputsParseOrFailAndHrefIsStable) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace velmora::base

@@ -8,7 +8,7 @@
 #include "velmora/base/web_address.hpp"
 #include "wpt_url_table.hpp"
 
-namespace velmora {
+namespace velmora::base {
 namespace {
 
 using nlohmann::json;
@@ -70,4 +70,4 @@ TEST(WptUrlTable, EveryEntryMatches) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace velmora::base

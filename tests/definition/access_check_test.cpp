@@ -59,8 +59,8 @@ TEST(AccessCheck, BuiltPolicyAdmitsOnlyGrantedKeysFromLocalMain) {
 // A small policy of our own for what the built one never holds.
 class AccessCheckOwnPolicy : public ::testing::Test {
  protected:
-  static WildcardPattern pattern(std::string_view text) {
-    return platform::must_succeed(WildcardPattern::compile(text));
+  static base::WildcardPattern pattern(std::string_view text) {
+    return platform::must_succeed(base::WildcardPattern::compile(text));
   }
   static std::vector<CommandGrant> one(CommandGrant grant) {
     std::vector<CommandGrant> grants;

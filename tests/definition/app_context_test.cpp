@@ -51,9 +51,9 @@ TEST_F(BuiltContext, ConfigurationCarriesTheApplicationsValues) {
   EXPECT_EQ(config.buildSettings.developmentUrl->href(), "http://localhost:5173/");
   EXPECT_EQ(config.buildSettings.developmentUrl->port(), 5173);
   ASSERT_TRUE(config.buildSettings.frontEndUrl.has_value());
-  const auto* front_end = std::get_if<WebAddress>(&*config.buildSettings.frontEndUrl);
+  const auto* front_end = std::get_if<base::WebAddress>(&*config.buildSettings.frontEndUrl);
   ASSERT_NE(front_end, nullptr) << "not the web-address form";
-  EXPECT_EQ(*front_end, *WebAddress::parse(VELMORA_FRONT_END_URL));
+  EXPECT_EQ(*front_end, *base::WebAddress::parse(VELMORA_FRONT_END_URL));
 
   const auto& packaging = config.packageSettings;
   EXPECT_TRUE(packaging.packagingEnabled);

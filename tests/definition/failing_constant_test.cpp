@@ -22,9 +22,9 @@ template <class Result>
 std::string error_of(const Result& result) {
   return result ? std::string() : result.error().describe();
 }
-std::string address_error(std::string_view text) { return error_of(WebAddress::parse(text)); }
-std::string version_error(std::string_view text) { return error_of(SemanticVersion::parse(text)); }
-std::string pattern_error(std::string_view text) { return error_of(WildcardPattern::compile(text)); }
+std::string address_error(std::string_view text) { return error_of(base::WebAddress::parse(text)); }
+std::string version_error(std::string_view text) { return error_of(base::SemanticVersion::parse(text)); }
+std::string pattern_error(std::string_view text) { return error_of(base::WildcardPattern::compile(text)); }
 
 struct FailingConstant {
   const char* name;

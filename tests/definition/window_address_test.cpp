@@ -7,7 +7,7 @@
 namespace velmora::definition {
 namespace {
 
-WebAddress address(std::string_view text) { return *WebAddress::parse(text); }
+base::WebAddress address(std::string_view text) { return *base::WebAddress::parse(text); }
 
 struct UrlCase {
   WindowUrl url;
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowAddress,
 
 TEST(WindowAddressFailure, AnUnresolvablePathIsAFatalStop) {
   for (const char* path : {"https://[::1", "//[::1/"}) {
-    std::optional<WebAddress> opened;
+    std::optional<base::WebAddress> opened;
     try {
       opened = window_address(AppPath{path}, address("https://app.example.test/"));
       ADD_FAILURE() << path << " resolved to " << opened->href();

@@ -38,8 +38,8 @@ TEST(ProcessStop, FatalStopOnTheMainThreadReportsThenUnwindsAndExits101) {
 
 TEST(ProcessStop, FailedMustSucceedConversionsShareOnePosition) {
   const std::pair<std::string, std::string> conversions[] = {
-      {"version", SemanticVersion::parse("1.01.0").error().describe()},
-      {"pattern", WildcardPattern::compile("[main").error().describe()},
+      {"version", base::SemanticVersion::parse("1.01.0").error().describe()},
+      {"pattern", base::WildcardPattern::compile("[main").error().describe()},
   };
   for (const auto& [which, description] : conversions) {
     SCOPED_TRACE(which);

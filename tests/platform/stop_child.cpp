@@ -46,8 +46,8 @@ void stop_on_main_thread() {
 
 void fail_conversion() {
   Holder holder("holder released\n");
-  if (argument(2) == "version") velmora::platform::must_succeed(velmora::SemanticVersion::parse("1.01.0"));
-  if (argument(2) == "pattern") velmora::platform::must_succeed(velmora::WildcardPattern::compile("[main"));
+  if (argument(2) == "version") velmora::platform::must_succeed(velmora::base::SemanticVersion::parse("1.01.0"));
+  if (argument(2) == "pattern") velmora::platform::must_succeed(velmora::base::WildcardPattern::compile("[main"));
 }
 
 void stop_on_thread() {

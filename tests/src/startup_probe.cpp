@@ -9,10 +9,10 @@
 #include <limits>
 #include <string_view>
 
-#include "velmora/app/run_application.hpp"
 #include "velmora/definition/app_context.hpp"
 #include "velmora/platform/fatal_stop.hpp"
 #include "velmora/platform/main_thread.hpp"
+#include "velmora/src/app/run_application.hpp"
 
 namespace {
 
@@ -48,7 +48,7 @@ definition::AppContext observed_context_build(assets::FrontEndAssetSet set) {
 std::string_view which;
 
 void probe() {
-  app::StartupSteps steps;
+  src::app::StartupSteps steps;
   if (which == "thread-failure") {
     steps.context_stack_size = std::numeric_limits<std::size_t>::max() / 2;
     steps.build_context = [](assets::FrontEndAssetSet) -> definition::AppContext {
@@ -69,7 +69,7 @@ void probe() {
     std::fputs("unknown case\n", stderr);
     std::_Exit(2);
   }
-  app::run_application_with(std::move(steps));
+  src::app::run_application_with(std::move(steps));
 }
 
 }  // namespace

@@ -14,11 +14,11 @@ namespace {
 
 // The front-end address the windows open and whose origin is local: the
 // configured web address, or the shell's own asset address.
-WebAddress base_address(const definition::AppConfig& config) {
+base::WebAddress base_address(const definition::AppConfig& config) {
   if (const auto& source = config.buildSettings.frontEndUrl) {
-    if (const auto* address = std::get_if<WebAddress>(&*source)) return *address;
+    if (const auto* address = std::get_if<base::WebAddress>(&*source)) return *address;
   }
-  return *WebAddress::parse(std::string(protocol::asset_address_origin) + "/");
+  return *base::WebAddress::parse(std::string(protocol::asset_address_origin) + "/");
 }
 
 std::uint32_t pixels(double logical) { return logical <= 0 ? 0 : static_cast<std::uint32_t>(logical); }
@@ -48,7 +48,7 @@ std::shared_ptr<bridge::RequestHandler> make_request_handler(ApplicationManager&
       .access_policy = manager.access_policy,
       .access_policy_lock = manager.access_policy_lock,
       .front_end_address = base_address(manager.config),
-      .asset_address = *WebAddress::parse(protocol::asset_address_origin),
+      .asset_address = *base::WebAddress::parse(protocol::asset_address_origin),
       .invoke_key = manager.webview.invoke_key,
       .groups = manager.groups,
       .window_of_webview = [&windows =

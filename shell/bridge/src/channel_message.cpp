@@ -36,9 +36,9 @@ std::string encode_uri_component(std::string_view text) {
 }
 
 std::string page_origin(std::string_view page_address) {
-  auto address = WebAddress::parse(page_address);
+  auto address = base::WebAddress::parse(page_address);
   if (!address) return "null";
-  Origin origin = address->origin();
+  base::Origin origin = address->origin();
   // The shell's asset scheme is not special, so the URL Standard gives it an
   // opaque origin; the web view itself sends scheme://host for it on fetch.
   if (origin.opaque && address->scheme() == protocol::asset_scheme && address->host() && !address->host()->empty()) {

@@ -126,7 +126,7 @@ struct RequestHandler::Admitted {
 };
 
 RequestHandler::RequestHandler(RequestHandlerInputs inputs) : in_(std::move(inputs)) {
-  const Origin front_end = in_.front_end_address.origin();
+  const base::Origin front_end = in_.front_end_address.origin();
   if (!front_end.opaque) front_end_origin_ = front_end.serialize();
 }
 

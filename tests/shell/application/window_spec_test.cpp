@@ -56,7 +56,7 @@ TEST(WindowSpec, TheMainWindowOpensTheFrontEndWithTheDefaultIcon) {
                          definition::window_icon_pixels.end()));
 
   // "index.html" stands for the front-end address itself.
-  EXPECT_EQ(spec.webview.url, WebAddress::parse(definition::production_front_end_url())->href());
+  EXPECT_EQ(spec.webview.url, base::WebAddress::parse(definition::production_front_end_url())->href());
   EXPECT_EQ(spec.webview.label, "main");
   EXPECT_EQ(spec.webview.data_directory, "/tmp/velmora-data/dev.velmora.app");
   // The call script first; no prototype freezing, and no group is registered.

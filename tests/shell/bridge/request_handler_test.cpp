@@ -322,8 +322,8 @@ TEST(RequestHandlerInvokeHandler, ServesKeysOutsideTheGroupsFromALocalOriginOnly
   bridge::RequestHandler handler(bridge::RequestHandlerInputs{
       .access_policy = fixture.policy,
       .access_policy_lock = fixture.policy_lock,
-      .front_end_address = platform::must_succeed(WebAddress::parse(front_end)),
-      .asset_address = platform::must_succeed(WebAddress::parse(protocol::asset_address_origin)),
+      .front_end_address = platform::must_succeed(base::WebAddress::parse(front_end)),
+      .asset_address = platform::must_succeed(base::WebAddress::parse(protocol::asset_address_origin)),
       .invoke_key = std::string(test_invoke_key),
       .groups = fixture.groups,
       .window_of_webview = [](std::string_view) -> std::optional<std::string> { return "main"; },

@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace velmora {
+namespace velmora::base {
 
 struct MessageError {
   std::string message;  // what failed, e.g. "invalid IPv6 address"
   std::string describe() const { return message; }
 };
 
-}  // namespace velmora
+}  // namespace velmora::base

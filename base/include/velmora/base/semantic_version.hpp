@@ -9,7 +9,7 @@
 
 #include "velmora/base/message_error.hpp"
 
-namespace velmora {
+namespace velmora::base {
 
 using SemverError = MessageError;  // e.g. "leading zero in minor version"
 
@@ -25,4 +25,4 @@ struct SemanticVersion {
   bool operator==(const SemanticVersion&) const = default;
 };
 
-}  // namespace velmora
+}  // namespace velmora::base

@@ -12,7 +12,7 @@
 
 #include "velmora/base/message_error.hpp"
 
-namespace velmora {
+namespace velmora::base {
 
 using WebAddressError = MessageError;
 
@@ -79,4 +79,4 @@ class WebAddress {
   std::optional<std::string> fragment_;
 };
 
-}  // namespace velmora
+}  // namespace velmora::base

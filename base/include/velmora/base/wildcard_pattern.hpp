@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace velmora {
+namespace velmora::base {
 
 struct PatternError {
   std::size_t position = 0;  // byte offset in the pattern text
@@ -45,4 +45,4 @@ class WildcardPattern {
   WildcardPattern() = default;
 };
 
-}  // namespace velmora
+}  // namespace velmora::base

@@ -58,7 +58,7 @@ struct LocalContext {};
 // A remote context admits pages whose address the pattern accepts.
 struct RemoteContext {
   std::string addressPatternText;
-  WildcardPattern addressPattern;
+  base::WildcardPattern addressPattern;
 };
 
 using ExecutionContext = std::variant<LocalContext, RemoteContext>;
@@ -67,8 +67,8 @@ using ScopeKey = std::uint64_t;
 
 struct CommandGrant {
   ExecutionContext executionContext = LocalContext{};
-  std::vector<WildcardPattern> windowPatterns;   // matched against the window label
-  std::vector<WildcardPattern> webviewPatterns;  // matched against the web-view label
+  std::vector<base::WildcardPattern> windowPatterns;   // matched against the window label
+  std::vector<base::WildcardPattern> webviewPatterns;  // matched against the web-view label
   std::optional<ScopeKey> scopeRef;
 };
 

@@ -104,10 +104,10 @@ struct FrontEndFiles {
   std::vector<std::filesystem::path> files;
 };
 
-using FrontEndSource = std::variant<WebAddress, FrontEndFolder, FrontEndFiles>;
+using FrontEndSource = std::variant<base::WebAddress, FrontEndFolder, FrontEndFiles>;
 
 struct BuildSettings {
-  std::optional<WebAddress> developmentUrl;
+  std::optional<base::WebAddress> developmentUrl;
   std::optional<FrontEndSource> frontEndUrl;
 };
 

@@ -11,7 +11,7 @@ namespace velmora::definition {
 
 struct PackageDescription {
   std::string name;
-  SemanticVersion version;
+  base::SemanticVersion version;
   // Views of constant data: never copied, never freed.
   std::string_view authors;
   std::string_view description;

@@ -10,6 +10,6 @@ namespace velmora::definition {
 // path is resolved as a relative reference against `base`, and a resolution
 // that fails is a fatal stop. External and custom-scheme addresses are
 // opened as they are.
-WebAddress window_address(const WindowUrl& url, const WebAddress& base);
+base::WebAddress window_address(const WindowUrl& url, const base::WebAddress& base);
 
 }  // namespace velmora::definition

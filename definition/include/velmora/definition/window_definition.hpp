@@ -16,7 +16,7 @@ namespace velmora::definition {
 
 // A page address with an http or https scheme.
 struct ExternalUrl {
-  WebAddress address;
+  base::WebAddress address;
   bool operator==(const ExternalUrl&) const = default;
 };
 
@@ -28,7 +28,7 @@ struct AppPath {
 
 // A web address with any scheme but http and https.
 struct CustomSchemeUrl {
-  WebAddress address;
+  base::WebAddress address;
   bool operator==(const CustomSchemeUrl&) const = default;
 };
 
@@ -120,7 +120,7 @@ struct WindowDefinition {
   std::optional<WindowEffects> windowEffects;
   bool incognito = false;
   std::optional<std::string> parent;
-  std::optional<WebAddress> proxyUrl;
+  std::optional<base::WebAddress> proxyUrl;
   bool zoomHotkeysEnabled = false;
   bool browserExtensionsEnabled = false;
   bool useHttpsScheme = false;

@@ -15,7 +15,7 @@
 
 namespace velmora::definition {
 
-using WindowReadError = MessageError;
+using WindowReadError = base::MessageError;
 
 // Reads JSON text. Repeated keys are seen here, at any depth.
 std::expected<WindowDefinition, WindowReadError> read_window_definition(std::string_view json_text);

@@ -27,8 +27,8 @@ HandlerFixture::HandlerFixture(std::vector<std::unique_ptr<groups::HostOperation
   handler = std::make_unique<bridge::RequestHandler>(bridge::RequestHandlerInputs{
       .access_policy = policy,
       .access_policy_lock = policy_lock,
-      .front_end_address = platform::must_succeed(WebAddress::parse(front_end)),
-      .asset_address = platform::must_succeed(WebAddress::parse(shell::protocol::asset_address_origin)),
+      .front_end_address = platform::must_succeed(base::WebAddress::parse(front_end)),
+      .asset_address = platform::must_succeed(base::WebAddress::parse(shell::protocol::asset_address_origin)),
       .invoke_key = std::string(test_invoke_key),
       .groups = groups,
       .window_of_webview = [](std::string_view webview) -> std::optional<std::string> {

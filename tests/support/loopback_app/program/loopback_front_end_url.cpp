@@ -21,7 +21,7 @@ std::string_view production_front_end_url() {
       platform::fatal_stop(
           "VELMORA_TEST_FRONT_END_URL is not set: the test build of the program opens the front end "
           "its test serves, at the address given there");
-    if (!WebAddress::parse(value))
+    if (!base::WebAddress::parse(value))
       platform::fatal_stop(fmt::format("VELMORA_TEST_FRONT_END_URL is no web address: \"{}\"", value));
     return std::string(value);
   }();

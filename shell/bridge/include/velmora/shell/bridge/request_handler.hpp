@@ -20,8 +20,8 @@ namespace velmora::shell::bridge {
 struct RequestHandlerInputs {
   const definition::AccessPolicy& access_policy;
   std::mutex& access_policy_lock;
-  WebAddress front_end_address;
-  WebAddress asset_address;  // parsed from asset_address_origin
+  base::WebAddress front_end_address;
+  base::WebAddress asset_address;  // parsed from asset_address_origin
   std::string invoke_key;
   const CallRouter& groups;
   // The label of the window that holds a web view; nothing for an unknown one.

@@ -10,7 +10,7 @@
 
 namespace velmora::shell::bridge {
 
-using Z85Error = MessageError;
+using Z85Error = base::MessageError;
 
 // The input's length must be a multiple of four; otherwise an error.
 std::expected<std::string, Z85Error> z85_encode(std::span<const std::uint8_t> bytes);

@@ -19,7 +19,7 @@
 
 namespace velmora::shell::runtime {
 
-using RuntimeError = MessageError;
+using RuntimeError = base::MessageError;
 
 enum KeyModifier : std::uint32_t {
   key_modifier_shift = 1u << 0,

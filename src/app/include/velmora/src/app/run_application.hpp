@@ -5,12 +5,12 @@
 #include <expected>
 #include <string>
 
-#include "velmora/app/context_thread.hpp"
 #include "velmora/definition/app_context.hpp"
 #include "velmora/shell/application/application.hpp"
 #include "velmora/shell/application/application_builder.hpp"
+#include "velmora/src/app/context_thread.hpp"
 
-namespace velmora::app {
+namespace velmora::src::app {
 
 // The process's entry, on the main thread: runs the application.
 void process_entry();
@@ -32,4 +32,4 @@ struct StartupSteps {
 
 [[noreturn]] void run_application_with(StartupSteps steps);
 
-}  // namespace velmora::app
+}  // namespace velmora::src::app

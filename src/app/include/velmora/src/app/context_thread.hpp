@@ -8,7 +8,7 @@
 #include "velmora/assets/front_end_asset_set.hpp"
 #include "velmora/definition/app_context.hpp"
 
-namespace velmora::app {
+namespace velmora::src::app {
 
 inline constexpr std::size_t context_thread_stack_size = 8'388'608;
 // 32 characters: what the thread is for.
@@ -23,4 +23,4 @@ definition::AppContext create_app_context_on_thread(assets::FrontEndAssetSet set
                                                     ContextBuilder build = &definition::build_app_context,
                                                     std::size_t stack_size = context_thread_stack_size);
 
-}  // namespace velmora::app
+}  // namespace velmora::src::app
