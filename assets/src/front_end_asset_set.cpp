@@ -12,7 +12,7 @@ FrontEndAssetSet FrontEndAssetSet::empty() {
   return set;
 }
 
-void FrontEndAssetSet::prepare(shell::application::Application&) const {}
+void FrontEndAssetSet::prepare(AssetHost&) const {}
 
 std::optional<std::vector<std::uint8_t>> FrontEndAssetSet::lookup(std::string_view key) const {
   const std::span<const std::uint8_t>* stored = files.find(key);

@@ -87,8 +87,8 @@ TEST(GroupStore, StepsRunOnceAndTheSecondPassOnlyHandsTheHandleAgain) {
   ASSERT_TRUE(store.register_group(std::make_unique<CountingGroup>("menu", &menu_runs), {}, {}));
   EXPECT_EQ(path_runs, 1);
 
-  const ApplicationHandle later{
-      std::shared_ptr<application::ApplicationManager>(nullptr, [](application::ApplicationManager*) {})};
+  struct Later final : ApplicationState {};
+  const ApplicationHandle later{std::make_shared<Later>()};
   ASSERT_TRUE(store.initialise_all(later, {}));
   EXPECT_EQ(path_runs, 1);
   EXPECT_EQ(menu_runs, 1);

@@ -12,11 +12,20 @@
 
 #include "velmora/assets/perfect_hash.hpp"
 
-namespace velmora::shell::application {
-class Application;
-}
-
 namespace velmora::assets {
+
+// The application an asset set is prepared with, as this layer sees it: the
+// shell's application implements it, so that the assets name nothing of the
+// layers above. The one set does nothing on prepare, so it has no operations.
+class AssetHost {
+ public:
+  virtual ~AssetHost() = default;
+
+ protected:
+  AssetHost() = default;
+  AssetHost(const AssetHost&) = default;
+  AssetHost& operator=(const AssetHost&) = default;
+};
 
 enum class CspHashKind { Script, Style };
 
@@ -60,7 +69,7 @@ class AssetProvider {
 
  public:
   // Called once on the ready event, after the windows, before the setup step.
-  virtual void prepare(shell::application::Application& application) const = 0;
+  virtual void prepare(AssetHost& application) const = 0;
   // The decompressed file, or nothing when absent or not decodable.
   virtual std::optional<std::vector<std::uint8_t>> lookup(std::string_view key) const = 0;
   // Every file as stored (compressed), in entry order.
@@ -78,7 +87,7 @@ class FrontEndAssetSet final : public AssetProvider {
   // Both tables with seed 0xe207de9eb6020399 and no displacements or entries.
   static FrontEndAssetSet empty();
 
-  void prepare(shell::application::Application& application) const override;
+  void prepare(AssetHost& application) const override;
   std::optional<std::vector<std::uint8_t>> lookup(std::string_view key) const override;
   std::vector<std::pair<std::string_view, std::span<const std::uint8_t>>> list() const override;
   std::vector<CspHash> script_hashes_for_page(std::string_view key) const override;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "velmora/assets/front_end_asset_set.hpp"
 #include "velmora/shell/application/application_builder.hpp"
 #include "velmora/shell/application/application_manager.hpp"
 #include "velmora/shell/groups/application_handle.hpp"
@@ -31,7 +32,7 @@ class MainThreadRecord {
   std::thread::id id_;
 };
 
-class Application {
+class Application final : public assets::AssetHost {
  public:
   std::unique_ptr<runtime::Runtime> runtime;
   SetupStep setup;

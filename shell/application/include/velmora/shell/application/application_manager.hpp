@@ -19,6 +19,7 @@
 #include "velmora/definition/window_icon.hpp"
 #include "velmora/shell/application/application_builder.hpp"
 #include "velmora/shell/application/listener_registry.hpp"
+#include "velmora/shell/groups/application_handle.hpp"
 #include "velmora/shell/groups/group_store.hpp"
 #include "velmora/shell/groups/listener_table.hpp"
 #include "velmora/shell/groups/menu_stash.hpp"
@@ -62,7 +63,7 @@ struct MenuPart {
   std::optional<std::string> app_menu_id;
 };
 
-class ApplicationManager {
+class ApplicationManager final : public groups::ApplicationState {
  public:
   ApplicationManager(definition::AppConfig config, definition::PackageDescription package,
                      definition::WindowIcon default_icon, WebViewPart webview_part,

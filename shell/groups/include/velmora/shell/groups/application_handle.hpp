@@ -4,14 +4,23 @@
 
 #include <memory>
 
-namespace velmora::shell::application {
-class ApplicationManager;  // assembled by the build
-}
-
 namespace velmora::shell::groups {
 
+// The application's state as this layer sees it: the application manager
+// implements it, so that the groups name nothing of the layer above. No group
+// asks anything of it yet, so it has no operations.
+class ApplicationState {
+ public:
+  virtual ~ApplicationState() = default;
+
+ protected:
+  ApplicationState() = default;
+  ApplicationState(const ApplicationState&) = default;
+  ApplicationState& operator=(const ApplicationState&) = default;
+};
+
 struct ApplicationHandle {
-  std::shared_ptr<application::ApplicationManager> manager;
+  std::shared_ptr<ApplicationState> state;
 };
 
 }  // namespace velmora::shell::groups
