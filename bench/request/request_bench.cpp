@@ -12,6 +12,7 @@
 
 #include "velmora/definition/access_policy.hpp"
 #include "velmora/shell/bridge/channel_data_queue.hpp"
+#include "velmora/shell/bridge/channel_message.hpp"
 #include "velmora/shell/bridge/origin_classification.hpp"
 #include "velmora/shell/bridge/page_json.hpp"
 #include "velmora/shell/bridge/request_handler.hpp"
@@ -89,14 +90,7 @@ struct Host {
   IpcRequest call(std::string_view key, std::string body) const {
     IpcRequest request;
     request.method = "POST";
-    for (char c : key) {
-      if (c == ':')
-        request.path += "%3A";
-      else if (c == '|')
-        request.path += "%7C";
-      else
-        request.path += c;
-    }
+    request.path = encode_uri_component(key);
     request.headers = {{"Origin", std::string(origin)},
                        {"Content-Type", "application/json"},
                        {"Casement-Callback", "11"},
