@@ -145,6 +145,22 @@ void parse(benchmark::State& state, const std::string& text) {
 void parse_paths(benchmark::State& state) { parse(state, join_body()); }
 void parse_records(benchmark::State& state) { parse(state, emit_body()); }
 
+// The emit call's arguments, its payload passed on as text.
+void parse_records_passed_on(benchmark::State& state) {
+  const std::string text = emit_body();
+  for (auto _ : state) {
+    auto value = parse_page_arguments(text, "payload");
+    benchmark::DoNotOptimize(value);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void nesting_scan(benchmark::State& state) {
+  const std::string text = emit_body();
+  for (auto _ : state) benchmark::DoNotOptimize(json_nesting_depth(text, max_page_json_depth));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 }  // namespace
 
 BENCHMARK(small_call);
@@ -152,3 +168,5 @@ BENCHMARK(join_1mib)->Unit(benchmark::kMillisecond);
 BENCHMARK(emit_1mib)->Unit(benchmark::kMillisecond);
 BENCHMARK(parse_paths)->Unit(benchmark::kMillisecond);
 BENCHMARK(parse_records)->Unit(benchmark::kMillisecond);
+BENCHMARK(parse_records_passed_on)->Unit(benchmark::kMillisecond);
+BENCHMARK(nesting_scan)->Unit(benchmark::kMillisecond);

@@ -97,11 +97,18 @@ std::expected<void, std::string> check_content_type(std::string_view content_typ
   return std::unexpected(fmt::format("unknown content type {}", content_type));
 }
 
-std::expected<Payload, std::string_view> arguments_of(std::string_view content_type, std::vector<std::uint8_t> body) {
-  if (media_type_of(content_type) == bytes_type) return Payload{std::move(body)};
-  auto args = parse_page_json({reinterpret_cast<const char*>(body.data()), body.size()});
+struct CallArguments {
+  Payload payload;
+  std::optional<std::string> passed_on;
+};
+
+std::expected<CallArguments, std::string_view> arguments_of(std::string_view content_type,
+                                                            std::vector<std::uint8_t> body,
+                                                            std::string_view passed_on) {
+  if (media_type_of(content_type) == bytes_type) return CallArguments{Payload{std::move(body)}, std::nullopt};
+  auto args = parse_page_arguments({reinterpret_cast<const char*>(body.data()), body.size()}, passed_on);
   if (!args) return std::unexpected(args.error());
-  return Payload{std::move(*args)};
+  return CallArguments{Payload{std::move(args->value)}, std::move(args->passed_on)};
 }
 
 // The shell's own channel group is outside the grants, whatever the origin.
@@ -179,20 +186,22 @@ std::optional<runtime::IpcResponse> RequestHandler::handle(const runtime::IpcReq
   const auto& call = std::get<Admitted>(screened);
   auto body = read_body();
   if (!body) return plain_text(500, body.error());
-  auto arguments = arguments_of(call.content_type, std::move(*body));
+  const auto target = split_group_key(call.key);
+  const std::string_view passed_on = target ? in_.groups.passed_on_argument(target->group, target->command) : "";
+  auto arguments = arguments_of(call.content_type, std::move(*body), passed_on);
   if (!arguments) return plain_text(500, arguments.error());
 
   const CommandCaller caller{call.window_label, head.webview_label};
-  const auto target = split_group_key(call.key);
   if (!target) {
     // A key outside the groups is the invoke handler's, if it serves it.
     if (in_.invoke_handler) {
-      if (auto outcome = in_.invoke_handler({call.key, *arguments, caller, head.headers}))
+      if (auto outcome = in_.invoke_handler({call.key, arguments->payload, caller, head.headers}))
         return answer(*outcome, call.key);
     }
     return refusal(fmt::format("Command {} not found", call.key));
   }
-  auto outcome = in_.groups.dispatch(target->group, {target->command, *arguments, caller, head.headers});
+  auto outcome =
+      in_.groups.dispatch(target->group, {target->command, arguments->payload, caller, head.headers, arguments->passed_on});
   if (!outcome) return refusal(fmt::format("plugin {} not found", target->group));
   return answer(*outcome, target->command);
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "json_argument.hpp"
+#include "velmora/shell/bridge/json_text.hpp"
 #include "velmora/shell/groups/command_arguments.hpp"
 #include "velmora/shell/groups/event_page_script.hpp"
 
@@ -52,8 +53,8 @@ std::span<const GroupCommand<EventGroup>> EventGroup::commands() {
   static constexpr GroupCommand<EventGroup> table[] = {
       {"listen", [](EventGroup& g, Call call) { return g.listen(call); }},
       {"unlisten", [](EventGroup& g, Call call) { return g.unlisten(call); }},
-      {"emit", [](EventGroup& g, Call call) { return g.emit(call, false); }},
-      {"emit_to", [](EventGroup& g, Call call) { return g.emit(call, true); }},
+      {"emit", [](EventGroup& g, Call call) { return g.emit(call, false); }, "payload"},
+      {"emit_to", [](EventGroup& g, Call call) { return g.emit(call, true); }, "payload"},
   };
   return table;
 }
@@ -97,10 +98,15 @@ bridge::CommandOutcome EventGroup::emit(const bridge::CommandCall& call, bool to
     if (!read) return read.error();
     target = std::move(*read);
   }
-  // Both sides are lvalues, so the payload is passed on, never copied.
-  static const nlohmann::json no_payload;
-  const auto* payload = json_argument(call, "payload");
-  listeners_->deliver(*event, payload ? *payload : no_payload, target);
+  // The payload reaches the listeners as the page wrote it; a call made
+  // without the handler's reading has it among the arguments.
+  std::string written;
+  std::string_view payload = "null";
+  if (call.passed_on)
+    payload = *call.passed_on;
+  else if (const auto* value = json_argument(call, "payload"))
+    payload = written = bridge::json_text(*value);
+  listeners_->deliver(*event, payload, target);
   return bridge::Payload{nlohmann::json(nullptr)};
 }
 

@@ -78,9 +78,14 @@ std::string unlisten_script(std::string_view event, std::uint32_t id) {
       protocol::event_internals_object, bridge::json_text(nlohmann::json(event)), id);
 }
 
-std::string delivery_script(const Listener& listener, const nlohmann::json& payload, bridge::ChannelDataQueue& queue) {
-  std::string event_data =
-      bridge::json_text(nlohmann::json{{"event", listener.event}, {"id", listener.id}, {"payload", payload}});
+std::string delivery_script(const Listener& listener, std::string_view payload, bridge::ChannelDataQueue& queue) {
+  // {"event":…,"id":…,"payload":…}, the keys in the order a model of it writes them.
+  std::string event_data = R"({"event":)";
+  bridge::append_json_text(event_data, nlohmann::json(listener.event));
+  event_data += fmt::format(R"(,"id":{},"payload":)", listener.id);
+  event_data.reserve(event_data.size() + payload.size() + 1);
+  event_data.append(payload);
+  event_data.push_back('}');
   // A page without the dispatcher (reloaded since it listened) ignores the event.
   if (event_data.size() <= bridge::max_inline_json_bytes) {
     return fmt::format(
@@ -131,7 +136,7 @@ bool ListenerTable::unlisten(std::string_view event, std::uint32_t id, std::stri
   return removed;
 }
 
-void ListenerTable::deliver(std::string_view event, const nlohmann::json& payload, const ListenerTarget& target) {
+void ListenerTable::deliver(std::string_view event, std::string_view payload, const ListenerTarget& target) {
   std::vector<Listener> hearing;
   {
     std::lock_guard guard(lock_);
@@ -153,7 +158,7 @@ void ListenerTable::deliver(std::string_view event, const nlohmann::json& payloa
 }
 
 void ListenerTable::emit(std::string_view event, const nlohmann::json& payload, const EventTarget& target) {
-  deliver(event, payload, listener_target_of(target));
+  deliver(event, bridge::json_text(payload), listener_target_of(target));
 }
 
 std::vector<Listener> ListenerTable::listeners() const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
@@ -42,6 +43,44 @@ TEST(PageJson, TextsDeeperThanTheLimitAreRefusedBeforeParsing) {
   EXPECT_EQ(parse_page_json(nested(max_page_json_depth + 1)).error(), too_deep_text);
   EXPECT_EQ(parse_page_json(nested(60000)).error(), too_deep_text);
   EXPECT_EQ(parse_page_json("[1,").error(), not_json_text);
+}
+
+struct PassedOnCase {
+  std::string text;
+  std::string_view value;                      // the rest of the arguments, dumped
+  std::optional<std::string_view> passed_on;  // the text of "payload"
+};
+
+TEST(PageJson, ThePassedOnMemberKeepsThePagesTextWithoutBlanks) {
+  const PassedOnCase cases[] = {
+      {R"({"event": "a", "payload": {"b": 1, "a": [1.50, 2e3, -0, "x  y\n"]}})", R"({"event":"a"})",
+       R"({"b":1,"a":[1.50,2e3,-0,"x  y\n"]})"},
+      {R"({"payload": 1, "event": "a", "payload" : [ 2 ] })", R"({"event":"a"})", "[2]"},  // the last one counts
+      {R"({"pay\u006coad": "\u00e9"})", "{}", R"("\u00e9")"},
+      {R"({"payload": null})", "{}", "null"},
+      {R"({"event": "a", "other": {"payload": 1}})", R"({"event":"a","other":{"payload":1}})", std::nullopt},
+      {R"([{"payload": 1}])", R"([{"payload":1}])", std::nullopt},
+      // Texts simdjson leaves to nlohmann: the member as nlohmann writes it.
+      {"\xEF\xBB\xBF{\"payload\": {\"b\": 1, \"a\": 2}}", "{}", R"({"a":2,"b":1})"},
+      {R"({"payload": [123456789012345678901234567890]})", "{}", "[1.2345678901234568e+29]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto read = parse_page_arguments(c.text, "payload");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->value.dump(), c.value);
+    EXPECT_EQ(read->passed_on, c.passed_on);
+  }
+  // Without a name nothing is taken out.
+  EXPECT_EQ(parse_page_arguments(R"({"payload": 1})", "")->value.dump(), R"({"payload":1})");
+  EXPECT_EQ(parse_page_arguments(R"({"payload": 1})", "")->passed_on, std::nullopt);
+}
+
+TEST(PageJson, ThePassedOnMemberIsCheckedLikeTheRest) {
+  const std::string deep = R"({"payload": )" + nested(max_page_json_depth) + "}";
+  EXPECT_EQ(parse_page_arguments(deep, "payload").error(), too_deep_text);
+  EXPECT_EQ(parse_page_arguments(R"({"payload": [1,]})", "payload").error(), not_json_text);
+  EXPECT_EQ(parse_page_arguments("{\"payload\": \"\xFF\"}", "payload").error(), not_json_text);
 }
 
 // Same kinds all the way down. "-0" reads as an unsigned zero, where

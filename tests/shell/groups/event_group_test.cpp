@@ -7,6 +7,7 @@
 #include <set>
 
 #include "group_call.hpp"
+#include "velmora/shell/bridge/json_text.hpp"
 #include "velmora/shell/bridge/page_channel.hpp"
 #include "velmora/shell/groups/event_group.hpp"
 
@@ -76,6 +77,16 @@ TEST_F(EventGroupTest, EmitReachesEveryListenerOfTheEventWithItsPayload) {
   EXPECT_EQ(delivered_to("main"), std::vector<std::uint32_t>{0});
   EXPECT_EQ(delivered_to("other"), std::vector<std::uint32_t>{1});
   EXPECT_EQ(delivered_events("main").at(0), (nlohmann::json{{"event", "a"}, {"id", 0}, {"payload", {{"n", 5}}}}));
+}
+
+TEST_F(EventGroupTest, ListenersGetThePayloadAsThePageWroteIt) {
+  answer(group_, "listen", R"({"event": "a", "handler": 1})", "main");
+  forget_scripts();
+  answer(group_, "emit", R"({"payload": {"z": [1.50, 2e3], "a": "b  c"}, "event": "a"})", "main");
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_NE(sent_[0].script.find(R"(dispatch({"event":"a","id":0,"payload":{"z":[1.50,2e3],"a":"b  c"}});)"),
+            std::string::npos)
+      << sent_[0].script;
 }
 
 TEST(ListenerTargetTest, WhichListenersHearWhichTargets) {
@@ -149,7 +160,7 @@ TEST_F(EventGroupTest, EventsAboveTheInlineLimitWaitInTheQueueForTheFetch) {
   for (const std::size_t size : {bridge::max_inline_json_bytes, bridge::max_inline_json_bytes + 1}) {
     forget_scripts();
     const nlohmann::json payload = std::string(size - overhead, 'x');
-    table_.deliver("e", payload, {});
+    table_.deliver("e", bridge::json_text(payload), {});
     ASSERT_EQ(sent_.size(), 1u);
     std::smatch match;
     const bool queued = std::regex_search(sent_[0].script, match, std::regex(R"(fetchChannelData\((\d+), )"));

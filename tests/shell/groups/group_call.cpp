@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "velmora/shell/bridge/page_json.hpp"
+
 namespace velmora::shell::testing {
 
 std::string answer_text(const bridge::CommandOutcome& outcome) {
@@ -16,17 +18,20 @@ std::string answer_text(const bridge::CommandOutcome& outcome) {
 }
 
 bridge::CommandOutcome call(groups::HostOperationGroup& group, std::string_view command,
-                            const bridge::Payload& arguments, std::string_view webview) {
+                            const bridge::Payload& arguments, std::string_view webview,
+                            std::optional<std::string_view> passed_on) {
   const bridge::CommandCaller caller{.window_label = "main", .webview_label = std::string(webview)};
   const std::vector<runtime::IpcHeader> headers;
-  return group.handle_command(
-      bridge::CommandCall{.command = command, .arguments = arguments, .caller = caller, .headers = headers});
+  return group.handle_command(bridge::CommandCall{
+      .command = command, .arguments = arguments, .caller = caller, .headers = headers, .passed_on = passed_on});
 }
 
 std::string answer(groups::HostOperationGroup& group, std::string_view command, std::string_view arguments,
                    std::string_view webview) {
-  const bridge::Payload payload{nlohmann::json::parse(arguments)};
-  return answer_text(call(group, command, payload, webview));
+  auto read = bridge::parse_page_arguments(arguments, group.passed_on_argument(command));
+  if (!read) return fmt::format("unread arguments: {}", read.error());
+  const bridge::Payload payload{std::move(read->value)};
+  return answer_text(call(group, command, payload, webview, read->passed_on));
 }
 
 }  // namespace velmora::shell::testing

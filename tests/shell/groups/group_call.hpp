@@ -2,6 +2,7 @@
 // Drives a group's handle_command as the request handler would, and renders
 // the outcome as one comparable text.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,10 @@ namespace velmora::shell::testing {
 std::string answer_text(const bridge::CommandOutcome& outcome);
 
 bridge::CommandOutcome call(groups::HostOperationGroup& group, std::string_view command,
-                            const bridge::Payload& arguments, std::string_view webview = "main");
+                            const bridge::Payload& arguments, std::string_view webview = "main",
+                            std::optional<std::string_view> passed_on = std::nullopt);
 
-// `arguments` is JSON text.
+// `arguments` is JSON text, read as the request handler reads it.
 std::string answer(groups::HostOperationGroup& group, std::string_view command, std::string_view arguments,
                    std::string_view webview = "main");
 

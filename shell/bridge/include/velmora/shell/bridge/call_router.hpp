@@ -14,6 +14,11 @@ class CallRouter {
   virtual ~CallRouter() = default;
   // The answer of the group named `group`; nothing when there is none.
   virtual std::optional<CommandOutcome> dispatch(std::string_view group, const CommandCall& call) const = 0;
+  // The argument of the command that it only passes on, which the call then
+  // carries as text rather than in its arguments; empty when there is none.
+  virtual std::string_view passed_on_argument(std::string_view /*group*/, std::string_view /*command*/) const {
+    return {};
+  }
 };
 
 }  // namespace velmora::shell::bridge

@@ -28,6 +28,9 @@ struct CommandCall {
   const Payload& arguments;
   const CommandCaller& caller;
   const std::vector<runtime::IpcHeader>& headers;
+  // The compact JSON text of the argument the command only passes on, when
+  // the page sent it; `arguments` then lacks it.
+  std::optional<std::string_view> passed_on = std::nullopt;
 
   std::optional<std::string> header(std::string_view name) const { return find_header(headers, name); }
 };

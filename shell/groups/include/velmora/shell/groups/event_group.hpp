@@ -15,6 +15,9 @@ class EventGroup final : public HostOperationGroup {
     return dispatch_command(*this, commands(), call);
   }
   std::vector<std::string> served_commands() const override { return command_names(commands()); }
+  std::string_view passed_on_argument(std::string_view command) const override {
+    return passed_on_argument_of(commands(), command);
+  }
   std::optional<PageScript> page_script() const override;
 
  private:

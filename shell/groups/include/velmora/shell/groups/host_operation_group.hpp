@@ -38,6 +38,9 @@ class HostOperationGroup {
   virtual bridge::CommandOutcome handle_command(const bridge::CommandCall& call) = 0;
   // The commands handle_command serves, for the check against the grants.
   virtual std::vector<std::string> served_commands() const { return {}; }
+  // The argument of `command` that it only passes on (see CommandCall): a
+  // static text, as the caller holds it past the group.
+  virtual std::string_view passed_on_argument(std::string_view /*command*/) const { return {}; }
   virtual std::optional<PageScript> page_script() const { return std::nullopt; }
   virtual void on_run_event(const AppRunEvent&) {}
   virtual std::vector<CustomUriScheme> custom_uri_schemes() const { return {}; }
@@ -62,6 +65,7 @@ template <class Group>
 struct GroupCommand {
   std::string_view name;
   bridge::CommandOutcome (*serve)(Group& group, const bridge::CommandCall& call);
+  std::string_view passed_on = {};  // the argument the command only passes on, if any
 };
 
 // The answer of the table's entry for the call's command; a command the
@@ -72,6 +76,13 @@ bridge::CommandOutcome dispatch_command(Group& group, std::span<const GroupComma
   for (const auto& command : table)
     if (command.name == call.command) return command.serve(group, call);
   return bridge::NoSuchCommand{};
+}
+
+template <class Group>
+std::string_view passed_on_argument_of(std::span<const GroupCommand<Group>> table, std::string_view command) {
+  for (const auto& entry : table)
+    if (entry.name == command) return entry.passed_on;
+  return {};
 }
 
 template <class Group>

@@ -59,8 +59,9 @@ class ListenerTable final : public EventEmitter {
   // page's listener is left alone. Reports whether one was removed.
   bool unlisten(std::string_view event, std::uint32_t id, std::string_view webview_label);
 
-  // Delivers to every listener of `event` that hears `target`, in id order.
-  void deliver(std::string_view event, const nlohmann::json& payload, const ListenerTarget& target);
+  // Delivers the payload, JSON text, to every listener of `event` that hears
+  // `target`, in id order.
+  void deliver(std::string_view event, std::string_view payload, const ListenerTarget& target);
 
   void emit(std::string_view event, const nlohmann::json& payload, const EventTarget& target) override;
 
@@ -79,6 +80,6 @@ std::string listen_script(const Listener& listener);
 std::string unlisten_script(std::string_view event, std::uint32_t id);
 // Inline below the page channels' limit, otherwise through `queue` and the
 // page's fetch of it.
-std::string delivery_script(const Listener& listener, const nlohmann::json& payload, bridge::ChannelDataQueue& queue);
+std::string delivery_script(const Listener& listener, std::string_view payload, bridge::ChannelDataQueue& queue);
 
 }  // namespace velmora::shell::groups
