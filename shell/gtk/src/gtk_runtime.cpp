@@ -41,6 +41,10 @@ struct WindowRecord {
   runtime::AssetHandler asset_handler;
   std::optional<runtime::PhysicalSize> last_size;
   std::optional<runtime::PhysicalPosition> last_position;
+  // The origin the message road gives the page, parsed again only once the
+  // page's address changes.
+  std::string page_address;
+  std::string page_origin;
   // What the window system answers for this window and its web view.
   std::unique_ptr<GtkWindowControl> control;
   std::unique_ptr<GtkWebViewControl> webview_control;
@@ -390,9 +394,13 @@ gboolean GtkRuntime::on_channel_message(WebKitUserContentManager* content, JSCVa
 }
 
 void GtkRuntime::handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply) {
-  const char* address = webkit_web_view_get_uri(record.web_view);
-  auto request =
-      read_channel_message(message, bridge::page_origin(address != nullptr ? address : ""), record.webview_label);
+  const char* uri = webkit_web_view_get_uri(record.web_view);
+  const std::string_view address = uri != nullptr ? uri : "";
+  if (record.page_origin.empty() || address != record.page_address) {
+    record.page_address = std::string(address);
+    record.page_origin = bridge::page_origin(address);
+  }
+  auto request = read_channel_message(message, record.page_origin, record.webview_label);
   if (!request || !record.ipc_handler) return;
   std::optional<runtime::IpcResponse> answer = record.ipc_handler(
       *request, [&request] { return runtime::IpcBodyReader::result_type(std::move(request->body)); });
