@@ -46,13 +46,14 @@ bool is_forbidden_domain_code_point(char32_t c) {
 
 // ---- IPv6 ----
 
-std::optional<std::array<std::uint16_t, 8>> parse_ipv6(std::u32string_view input) {
+template <class Unit>
+std::optional<std::array<std::uint16_t, 8>> parse_ipv6(std::basic_string_view<Unit> input) {
   std::array<std::uint16_t, 8> address{};
   std::size_t field = 0;
   std::optional<std::size_t> compress;
   std::size_t p = 0;
   const std::size_t n = input.size();
-  auto at = [&](std::size_t i) -> char32_t { return i < n ? input[i] : char32_t{0xFFFFFFFF}; };
+  auto at = [&](std::size_t i) -> char32_t { return i < n ? static_cast<char32_t>(input[i]) : char32_t{0xFFFFFFFF}; };
   constexpr char32_t kEnd = 0xFFFFFFFF;
 
   if (at(p) == ':') {
@@ -242,9 +243,17 @@ std::string serialize_ipv4(std::uint32_t address) {
   return fmt::format("{}.{}.{}.{}", address >> 24, (address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF);
 }
 
-}  // namespace
+// The text of a domain before its IDNA conversion: percent-decoded, and
+// invalid UTF-8 in it made into replacement characters.
+std::string domain_text(std::u32string_view input) { return encode_utf8(decode_utf8(percent_decode(encode_utf8(input)))); }
+std::string domain_text(std::string_view ascii) {
+  std::string decoded = percent_decode(ascii);
+  if (is_ascii(decoded)) return decoded;
+  return encode_utf8(decode_utf8(decoded));
+}
 
-std::expected<ParsedHost, WebAddressError> parse_host(std::u32string_view input, bool is_opaque) {
+template <class Unit>
+std::expected<ParsedHost, WebAddressError> parse_any_host(std::basic_string_view<Unit> input, bool is_opaque) {
   if (!input.empty() && input.front() == '[') {
     if (input.back() != ']' || input.size() < 2) return fail("invalid IPv6 address");
     auto address = parse_ipv6(input.substr(1, input.size() - 2));
@@ -260,7 +269,7 @@ std::expected<ParsedHost, WebAddressError> parse_host(std::u32string_view input,
     return ParsedHost{out.empty() ? HostKind::Empty : HostKind::Opaque, std::move(out)};
   }
   if (input.empty()) return fail("missing host");
-  const std::string domain = encode_utf8(decode_utf8(percent_decode(encode_utf8(input))));
+  const std::string domain = domain_text(input);
   auto ascii = domain_to_ascii(domain);
   if (!ascii || ascii->empty()) return fail("invalid domain name");
   for (unsigned char c : *ascii) {
@@ -272,6 +281,16 @@ std::expected<ParsedHost, WebAddressError> parse_host(std::u32string_view input,
     return ParsedHost{HostKind::Ipv4, serialize_ipv4(*address)};
   }
   return ParsedHost{HostKind::Domain, std::move(*ascii)};
+}
+
+}  // namespace
+
+std::expected<ParsedHost, WebAddressError> parse_host(std::u32string_view input, bool is_opaque) {
+  return parse_any_host(input, is_opaque);
+}
+
+std::expected<ParsedHost, WebAddressError> parse_host(std::string_view ascii, bool is_opaque) {
+  return parse_any_host(ascii, is_opaque);
 }
 
 }  // namespace velmora::base::web_address

@@ -15,6 +15,8 @@ struct ParsedHost {
   std::string serialized;
 };
 
+// Code points, or bytes when the address is ASCII.
 std::expected<ParsedHost, WebAddressError> parse_host(std::u32string_view input, bool is_opaque);
+std::expected<ParsedHost, WebAddressError> parse_host(std::string_view ascii, bool is_opaque);
 
 }  // namespace velmora::base::web_address

@@ -38,17 +38,18 @@ enum class State {
 constexpr char32_t kEnd = 0xFFFFFFFF;
 
 // Leading and trailing C0 controls and spaces go; tabs and newlines go everywhere.
-std::u32string prepare_input(std::string_view bytes) {
-  const std::u32string decoded = decode_utf8(bytes);
+template <class Unit>
+std::basic_string<Unit> prepare_input(std::basic_string_view<Unit> decoded) {
+  const auto at = [&](std::size_t i) { return static_cast<char32_t>(decoded[i]); };
   std::size_t begin = 0;
   std::size_t end = decoded.size();
-  while (begin < end && decoded[begin] <= 0x20) ++begin;
-  while (end > begin && decoded[end - 1] <= 0x20) --end;
-  std::u32string out;
+  while (begin < end && at(begin) <= 0x20) ++begin;
+  while (end > begin && at(end - 1) <= 0x20) --end;
+  std::basic_string<Unit> out;
   out.reserve(end - begin);
   for (std::size_t i = begin; i < end; ++i) {
-    const char32_t c = decoded[i];
-    if (c != 0x09 && c != 0x0A && c != 0x0D) out.push_back(c);
+    const char32_t c = at(i);
+    if (c != 0x09 && c != 0x0A && c != 0x0D) out.push_back(decoded[i]);
   }
   return out;
 }
@@ -62,10 +63,11 @@ bool is_normalized_windows_drive_letter(std::string_view text) {
   return is_windows_drive_letter(text) && text[1] == ':';
 }
 
-bool starts_with_windows_drive_letter(std::u32string_view rest) {
+template <class Unit>
+bool starts_with_windows_drive_letter(std::basic_string_view<Unit> rest) {
   if (rest.size() < 2 || !is_windows_drive_letter(rest.substr(0, 2))) return false;
   if (rest.size() == 2) return true;
-  const char32_t third = rest[2];
+  const auto third = static_cast<char32_t>(rest[2]);
   return third == '/' || third == '\\' || third == '?' || third == '#';
 }
 
@@ -90,11 +92,22 @@ std::unexpected<WebAddressError> fail(std::string message) {
 }  // namespace
 
 std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_view bytes, const WebAddress* base) {
-  const std::u32string input = prepare_input(bytes);
+  if (is_ascii(bytes)) {
+    const std::string input = prepare_input(bytes);
+    return parse_code_points<char>(input, base);
+  }
+  const std::u32string decoded = decode_utf8(bytes);
+  const std::u32string input = prepare_input(std::u32string_view(decoded));
+  return parse_code_points<char32_t>(input, base);
+}
+
+template <class Unit>
+std::expected<WebAddress, WebAddressError> WebAddressParser::parse_code_points(std::basic_string_view<Unit> input,
+                                                                               const WebAddress* base) {
   const auto length = static_cast<std::ptrdiff_t>(input.size());
   WebAddress url;
   State state = State::SchemeStart;
-  std::u32string buffer;    // scheme, authority, host or port text being read
+  std::basic_string<Unit> buffer;  // scheme, authority, host or port text being read
   std::string path_buffer;  // the path segment being read, already percent-encoded
   bool at_sign_seen = false;
   bool inside_brackets = false;
@@ -102,11 +115,11 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
   bool special = false;
 
   auto next_is = [&](std::ptrdiff_t pointer, char32_t wanted) {
-    return pointer + 1 < length && input[static_cast<std::size_t>(pointer + 1)] == wanted;
+    return pointer + 1 < length && static_cast<char32_t>(input[static_cast<std::size_t>(pointer + 1)]) == wanted;
   };
-  auto rest_from = [&](std::ptrdiff_t pointer) {
-    return std::u32string_view(input).substr(static_cast<std::size_t>(pointer));
-  };
+  auto rest_from = [&](std::ptrdiff_t pointer) { return input.substr(static_cast<std::size_t>(pointer)); };
+  // Only ASCII code points ever go into the buffer as bytes.
+  auto keep = [&](char32_t c) { buffer.push_back(static_cast<Unit>(c)); };
   auto set_host = [&](ParsedHost host) {
     url.host_ = std::move(host.serialized);
     url.host_kind_ = host.kind;
@@ -150,12 +163,12 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
   };
 
   for (std::ptrdiff_t pointer = 0;; ++pointer) {
-    const char32_t c = pointer < length ? input[static_cast<std::size_t>(pointer)] : kEnd;
+    const char32_t c = pointer < length ? static_cast<char32_t>(input[static_cast<std::size_t>(pointer)]) : kEnd;
     const bool ends_authority = c == kEnd || c == '/' || c == '?' || c == '#' || (special && c == '\\');
     switch (state) {
       case State::SchemeStart:  // scheme start state
         if (is_ascii_alpha(c)) {
-          buffer.push_back(ascii_lower(c));
+          keep(ascii_lower(c));
           state = State::Scheme;
         } else {
           state = State::NoScheme;
@@ -165,9 +178,9 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
 
       case State::Scheme:  // scheme state
         if (is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.') {
-          buffer.push_back(ascii_lower(c));
+          keep(ascii_lower(c));
         } else if (c == ':') {
-          set_scheme(encode_utf8(buffer));
+          set_scheme(encode_utf8(std::basic_string_view<Unit>(buffer)));
           buffer.clear();
           if (url.scheme_ == "file") {
             state = State::File;
@@ -268,7 +281,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
 
       case State::Authority:  // authority state
         if (c == '@') {
-          if (at_sign_seen) buffer.insert(0, U"%40");
+          if (at_sign_seen) buffer.insert(buffer.begin(), {Unit('%'), Unit('4'), Unit('0')});
           at_sign_seen = true;
           for (char32_t code_point : buffer) {
             if (code_point == ':' && !password_token_seen) {
@@ -285,14 +298,14 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
           buffer.clear();
           state = State::Host;
         } else {
-          buffer.push_back(c);
+          keep(c);
         }
         break;
 
       case State::Host:  // host state and hostname state
         if (c == ':' && !inside_brackets) {
           if (buffer.empty()) return fail("missing host");
-          auto host = web_address::parse_host(buffer, !special);
+          auto host = web_address::parse_host(std::basic_string_view<Unit>(buffer), !special);
           if (!host) return std::unexpected(std::move(host.error()));
           set_host(std::move(*host));
           buffer.clear();
@@ -300,7 +313,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         } else if (ends_authority) {
           --pointer;
           if (special && buffer.empty()) return fail("missing host");
-          auto host = web_address::parse_host(buffer, !special);
+          auto host = web_address::parse_host(std::basic_string_view<Unit>(buffer), !special);
           if (!host) return std::unexpected(std::move(host.error()));
           set_host(std::move(*host));
           buffer.clear();
@@ -308,13 +321,13 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
         } else {
           if (c == '[') inside_brackets = true;
           if (c == ']') inside_brackets = false;
-          buffer.push_back(c);
+          keep(c);
         }
         break;
 
       case State::Port:  // port state
         if (is_ascii_digit(c)) {
-          buffer.push_back(c);
+          keep(c);
         } else if (ends_authority) {
           if (!buffer.empty()) {
             unsigned value = 0;
@@ -382,7 +395,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
           --pointer;
           if (is_windows_drive_letter(buffer)) {
             // A drive letter, not a host: it becomes the first path segment.
-            path_buffer = encode_utf8(buffer);
+            path_buffer = encode_utf8(std::basic_string_view<Unit>(buffer));
             buffer.clear();
             state = State::Path;
           } else if (buffer.empty()) {
@@ -390,7 +403,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
             url.host_kind_ = HostKind::Empty;
             state = State::PathStart;
           } else {
-            auto host = web_address::parse_host(buffer, false);
+            auto host = web_address::parse_host(std::basic_string_view<Unit>(buffer), false);
             if (!host) return std::unexpected(std::move(host.error()));
             if (host->serialized == "localhost") *host = ParsedHost{HostKind::Empty, ""};
             set_host(std::move(*host));
@@ -398,7 +411,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse(std::string_v
             state = State::PathStart;
           }
         } else {
-          buffer.push_back(c);
+          keep(c);
         }
         break;
 

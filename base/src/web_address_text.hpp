@@ -15,6 +15,14 @@ std::u32string decode_utf8(std::string_view bytes);
 
 void append_utf8(std::string& out, char32_t code_point);
 std::string encode_utf8(std::u32string_view code_points);
+// ASCII is its own UTF-8.
+inline std::string encode_utf8(std::string_view ascii) { return std::string(ascii); }
+
+constexpr bool is_ascii(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
 
 enum class EncodeSet { C0Control, Fragment, Query, SpecialQuery, Path, Userinfo };
 
