@@ -83,6 +83,27 @@ TEST(PageJson, ThePassedOnMemberIsCheckedLikeTheRest) {
   EXPECT_EQ(parse_page_arguments("{\"payload\": \"\xFF\"}", "payload").error(), not_json_text);
 }
 
+// The passed-on text is the page's own, compacted; it reads back as the
+// member the whole model holds, and the rest is the model without it.
+TEST(PageJson, GeneratedPayloadsPassOnAsTheirOwnValue) {
+  GeneratedJson generated;
+  for (int i = 0; i < 2000; ++i) {
+    const nlohmann::json payload = generated.value();
+    const std::string text = nlohmann::json{{"event", "e"}, {"payload", payload}}.dump(
+        i % 2 == 0 ? -1 : 1, ' ', false, nlohmann::json::error_handler_t::replace);
+    SCOPED_TRACE(text);
+    const auto whole = parse_page_json(text);
+    const auto read = parse_page_arguments(text, "payload");
+    ASSERT_EQ(whole.has_value(), read.has_value());
+    if (!whole) continue;
+    ASSERT_TRUE(read->passed_on.has_value());
+    // Compact or indented, the page's text of the payload comes out compact.
+    EXPECT_EQ(*read->passed_on, payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    EXPECT_EQ(nlohmann::json::parse(*read->passed_on).dump(), (*whole)["payload"].dump());
+    EXPECT_EQ(read->value.dump(), R"({"event":"e"})");
+  }
+}
+
 // Same kinds all the way down. "-0" reads as an unsigned zero, where
 // nlohmann made a signed one: the one difference, and no reader of
 // arguments tells them apart.
