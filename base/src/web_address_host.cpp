@@ -245,7 +245,9 @@ std::string serialize_ipv4(std::uint32_t address) {
 
 // The text of a domain before its IDNA conversion: percent-decoded, and
 // invalid UTF-8 in it made into replacement characters.
-std::string domain_text(std::u32string_view input) { return encode_utf8(decode_utf8(percent_decode(encode_utf8(input)))); }
+std::string domain_text(std::u32string_view input) {
+  return encode_utf8(decode_utf8(percent_decode(encode_utf8(input))));
+}
 std::string domain_text(std::string_view ascii) {
   std::string decoded = percent_decode(ascii);
   if (is_ascii(decoded)) return decoded;

@@ -108,7 +108,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse_code_points(s
   WebAddress url;
   State state = State::SchemeStart;
   std::basic_string<Unit> buffer;  // scheme, authority, host or port text being read
-  std::string path_buffer;  // the path segment being read, already percent-encoded
+  std::string path_buffer;         // the path segment being read, already percent-encoded
   bool at_sign_seen = false;
   bool inside_brackets = false;
   bool password_token_seen = false;

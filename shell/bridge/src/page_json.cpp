@@ -129,8 +129,7 @@ std::expected<nlohmann::json, std::string_view> parse_page_json(std::string_view
   return std::move(read->value);
 }
 
-std::expected<PageArguments, std::string_view> parse_page_arguments(std::string_view text,
-                                                                    std::string_view passed_on) {
+std::expected<PageArguments, std::string_view> parse_page_arguments(std::string_view text, std::string_view passed_on) {
   if (text.empty()) return std::unexpected(not_json_text);  // and simdjson is never handed a null text
   // simdjson reads the text many times faster than nlohmann does, and stops
   // at the same depth as the scan below, so a text it takes needs no scan.

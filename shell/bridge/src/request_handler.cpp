@@ -200,8 +200,8 @@ std::optional<runtime::IpcResponse> RequestHandler::handle(const runtime::IpcReq
     }
     return refusal(fmt::format("Command {} not found", call.key));
   }
-  auto outcome =
-      in_.groups.dispatch(target->group, {target->command, arguments->payload, caller, head.headers, arguments->passed_on});
+  auto outcome = in_.groups.dispatch(target->group,
+                                     {target->command, arguments->payload, caller, head.headers, arguments->passed_on});
   if (!outcome) return refusal(fmt::format("plugin {} not found", target->group));
   return answer(*outcome, target->command);
 }

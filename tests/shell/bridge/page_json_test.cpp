@@ -47,7 +47,7 @@ TEST(PageJson, TextsDeeperThanTheLimitAreRefusedBeforeParsing) {
 
 struct PassedOnCase {
   std::string text;
-  std::string_view value;                      // the rest of the arguments, dumped
+  std::string_view value;                     // the rest of the arguments, dumped
   std::optional<std::string_view> passed_on;  // the text of "payload"
 };
 

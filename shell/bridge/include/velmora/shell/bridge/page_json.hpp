@@ -31,13 +31,12 @@ std::expected<nlohmann::json, std::string_view> parse_page_json(std::string_view
 // the page wrote it, compacted: building a model of a large payload costs
 // more than everything else about the call.
 struct PageArguments {
-  nlohmann::json value;                // without the member passed on
+  nlohmann::json value;                  // without the member passed on
   std::optional<std::string> passed_on;  // its JSON text, when the arguments are an object that has it
 };
 
 // As parse_page_json, with the member `passed_on` (the last of that name)
 // taken out of an object as text; an empty name takes nothing out.
-std::expected<PageArguments, std::string_view> parse_page_arguments(std::string_view text,
-                                                                    std::string_view passed_on);
+std::expected<PageArguments, std::string_view> parse_page_arguments(std::string_view text, std::string_view passed_on);
 
 }  // namespace velmora::shell::bridge
