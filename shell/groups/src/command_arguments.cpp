@@ -73,17 +73,17 @@ std::expected<std::optional<std::string>, bridge::CommandError> CommandArguments
   return value->get<std::string>();
 }
 
-std::expected<std::vector<std::string>, bridge::CommandError> CommandArguments::string_list(
+std::expected<std::vector<std::string_view>, bridge::CommandError> CommandArguments::string_list(
     std::string_view key) const {
   auto value = required(key);
   if (!value) return std::unexpected(value.error());
   if (!(*value)->is_array()) return std::unexpected(wrong_type(key, "an array of strings", **value));
-  std::vector<std::string> list;
+  std::vector<std::string_view> list;
   list.reserve((*value)->size());
   for (std::size_t i = 0; i < (*value)->size(); ++i) {
     const auto& item = (**value)[i];
     if (!item.is_string()) return std::unexpected(wrong_type(fmt::format("{}[{}]", key, i), "a string", item));
-    list.push_back(item.get<std::string>());
+    list.push_back(item.get_ref<const std::string&>());
   }
   return list;
 }

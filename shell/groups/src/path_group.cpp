@@ -179,7 +179,8 @@ bridge::CommandOutcome PathGroup::resolve_directory(const bridge::CommandCall& c
   (void)store_->get<PathResolver>();  // filed by this group's initialisation
   const Folder folder = named->find(*store_, app_identifier_);
   if (!folder) return arguments->error(fmt::format("the {} folder is unknown: {}", named->description, folder.error()));
-  const std::array<std::string, 2> parts{*folder, path->value_or("")};
+  const std::string relative = path->value_or("");
+  const std::array<std::string_view, 2> parts{*folder, relative};
   std::string joined = posix_path::join(parts);
   if (!path->has_value() && joined.size() > 1 && joined.back() == '/') joined.pop_back();
   return bridge::Payload{nlohmann::json(std::move(joined))};

@@ -84,7 +84,7 @@ std::string normalize(std::string_view path) {
 }
 
 // Joins the non-empty parts with '/' and normalizes; no parts give ".".
-std::string join(std::span<const std::string> paths) {
+std::string join(std::span<const std::string_view> paths) {
   std::string joined;
   std::size_t size = 0;
   for (const auto& path : paths) size += path.size() + 1;
@@ -100,12 +100,12 @@ std::string join(std::span<const std::string> paths) {
 
 // Works from the last part back until one is absolute, falls back on the
 // working folder, then normalizes without a trailing '/'.
-std::expected<std::string, std::string> resolve(std::span<const std::string> paths) {
+std::expected<std::string, std::string> resolve(std::span<const std::string_view> paths) {
   std::string resolved;
   bool absolute = false;
   for (auto it = paths.rbegin(); it != paths.rend() && !absolute; ++it) {
     if (it->empty()) continue;
-    resolved = *it + "/" + resolved;
+    resolved.insert(0, "/").insert(0, *it);
     absolute = is_absolute(*it);
   }
   if (!absolute) {

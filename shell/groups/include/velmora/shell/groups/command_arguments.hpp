@@ -27,7 +27,8 @@ class CommandArguments {
   std::expected<std::string, bridge::CommandError> string(std::string_view key) const;
   // Absent or null reads as no value.
   std::expected<std::optional<std::string>, bridge::CommandError> optional_string(std::string_view key) const;
-  std::expected<std::vector<std::string>, bridge::CommandError> string_list(std::string_view key) const;
+  // Views of the call's own strings, which a long list would copy for nothing.
+  std::expected<std::vector<std::string_view>, bridge::CommandError> string_list(std::string_view key) const;
   std::expected<std::uint32_t, bridge::CommandError> u32(std::string_view key) const;
   // Any JSON number, integer or not.
   std::expected<double, bridge::CommandError> number(std::string_view key) const;
