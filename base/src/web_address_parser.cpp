@@ -39,17 +39,17 @@ constexpr char32_t kEnd = 0xFFFFFFFF;
 
 // Leading and trailing C0 controls and spaces go; tabs and newlines go everywhere.
 template <class Unit>
-std::basic_string<Unit> prepare_input(std::basic_string_view<Unit> decoded) {
-  const auto at = [&](std::size_t i) { return static_cast<char32_t>(decoded[i]); };
+std::basic_string<Unit> prepare_input(std::basic_string_view<Unit> text) {
+  const auto at = [&](std::size_t i) { return static_cast<char32_t>(text[i]); };
   std::size_t begin = 0;
-  std::size_t end = decoded.size();
+  std::size_t end = text.size();
   while (begin < end && at(begin) <= 0x20) ++begin;
   while (end > begin && at(end - 1) <= 0x20) --end;
   std::basic_string<Unit> out;
   out.reserve(end - begin);
   for (std::size_t i = begin; i < end; ++i) {
     const char32_t c = at(i);
-    if (c != 0x09 && c != 0x0A && c != 0x0D) out.push_back(decoded[i]);
+    if (c != 0x09 && c != 0x0A && c != 0x0D) out.push_back(text[i]);
   }
   return out;
 }
@@ -118,7 +118,7 @@ std::expected<WebAddress, WebAddressError> WebAddressParser::parse_code_points(s
     return pointer + 1 < length && static_cast<char32_t>(input[static_cast<std::size_t>(pointer + 1)]) == wanted;
   };
   auto rest_from = [&](std::ptrdiff_t pointer) { return input.substr(static_cast<std::size_t>(pointer)); };
-  // Only ASCII code points ever go into the buffer as bytes.
+  // Input read as bytes is ASCII, so every code point fits the buffer's unit.
   auto keep = [&](char32_t c) { buffer.push_back(static_cast<Unit>(c)); };
   auto set_host = [&](ParsedHost host) {
     url.host_ = std::move(host.serialized);
