@@ -170,7 +170,11 @@ TEST_F(AppBridgeTest, NoRequestBodyEndsTheProgram) {
   }
   // A page's hooks see none of what marks the page scripts' requests.
   EXPECT_EQ(front["hooked"]["seen"], json::array()) << front["hooked"];
-  EXPECT_EQ(front["hooked"]["answers"], json::array({"200 error \"data not found\"", "200 error \"data not found\""}));
+  // Nor do they break the bridge's own calls, bytes or JSON.
+  EXPECT_EQ(front["hooked"]["answers"],
+            json::array({"200 error \"data not found\"", "200 error \"data not found\"", ok("1.0.0"),
+                         error("image.from_bytes: decoding images from encoded bytes needs image-format "
+                               "support, which this build does not have")}));
 }
 
 TEST_F(AppBridgeTest, SinglePressOnADragRegionIsRefusedAndTheWindowStays) {

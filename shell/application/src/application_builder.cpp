@@ -11,11 +11,13 @@ namespace velmora::shell::application {
 ApplicationBuilder ApplicationBuilder::with_default_settings() {
   ApplicationBuilder builder;
   builder.invoke_key = bridge::draw_invoke_key();
+  builder.body_guard = bridge::draw_invoke_key();
   builder.call_script = bridge::render_call_script(bridge::CallScriptValues{
       .message_processing_script = bridge::message_processing_script(),
       .os_name = groups::running_os_name(),
       .channel_fetch_key = protocol::channel_fetch_key,
       .invoke_key = builder.invoke_key,
+      .body_guard = builder.body_guard,
   });
   builder.invoke_handler = [](const bridge::CommandCall&) -> std::optional<bridge::CommandOutcome> {
     return std::nullopt;

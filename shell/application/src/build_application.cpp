@@ -33,8 +33,10 @@ void select_web_view_runtime(const definition::AppConfig& config) {
 }
 
 std::unique_ptr<runtime::Runtime> create_runtime(const std::shared_ptr<groups::MenuStash>& stash,
-                                                 const runtime::RuntimeFactory& make_runtime) {
+                                                 std::string body_guard, const runtime::RuntimeFactory& make_runtime) {
   runtime::RuntimeSettings settings;
+  // The one the call script carries.
+  settings.body_guard = std::move(body_guard);
   settings.any_thread = false;
   // Every key press meets the menus' accelerators before the page sees it.
   settings.key_press_hook = [stash](const runtime::KeyPress& press) { return stash->translate(press); };
@@ -55,7 +57,7 @@ std::expected<Application, BuildError> build_application(ApplicationBuilder buil
 
   select_web_view_runtime(manager->config);
   Application application;
-  application.runtime = create_runtime(manager->menus.stash, make_runtime);
+  application.runtime = create_runtime(manager->menus.stash, std::move(builder.body_guard), make_runtime);
   manager->runtime = application.runtime.get();
 
   application.setup = std::move(builder.setup);

@@ -22,6 +22,10 @@ constexpr std::string_view processing_script = R"js((function (args) {
 }))js";
 
 // Placeholders are replaced by JS expressions; see render_call_script.
+// Everything a call uses is taken here, before the page runs, so a page
+// that changes a builtin later neither sees what a call carries nor breaks
+// it; the objects handed to those builtins have no prototype, so no getter
+// of the page's is asked for their contents.
 constexpr std::string_view call_script_template = R"js((function () {
   "use strict";
   if (window[@INTERNALS@]) {
@@ -31,34 +35,99 @@ constexpr std::string_view call_script_template = R"js((function () {
   const osName = @OS_NAME@;
   const channelFetchKey = @CHANNEL_FETCH_KEY@;
   const invokeKey = @INVOKE_KEY@;
+  const bodyGuard = @BODY_GUARD@;
   const callEvent = @CALL_EVENT@;
   const replyEvent = @REPLY_EVENT@;
+  const ipcAddress = @IPC_ADDRESS@;
 
-  const callbacks = new Map();
+  const scope = window;
+  const uncurry = Function.prototype.bind.bind(Function.prototype.call);
+  const getter = function (type, name) { return uncurry(Object.getOwnPropertyDescriptor(type.prototype, name).get); };
+  const apply = Reflect.apply;
+  const originalFetch = scope.fetch;
+  const OriginalPromise = Promise;
+  const then = uncurry(Promise.prototype.then);
+  const OriginalMap = Map;
+  const mapGet = uncurry(Map.prototype.get);
+  const mapSet = uncurry(Map.prototype.set);
+  const mapHas = uncurry(Map.prototype.has);
+  const mapDelete = uncurry(Map.prototype.delete);
+  const OriginalHeaders = Headers;
+  const eachHeader = uncurry(Headers.prototype.forEach);
+  const headerOf = uncurry(Headers.prototype.get);
+  const responseStatus = getter(Response, "status");
+  const responseHeaders = getter(Response, "headers");
+  const responseText = uncurry(Response.prototype.text);
+  const responseJson = uncurry(Response.prototype.json);
+  const responseBytes = uncurry(Response.prototype.arrayBuffer);
+  const OriginalBlob = Blob;
+  const readBlob = uncurry(Blob.prototype.arrayBuffer);
+  const OriginalUint8Array = Uint8Array;
+  const isView = ArrayBuffer.isView;
+  const subarray = uncurry(Object.getPrototypeOf(Uint8Array.prototype).subarray);
+  const OriginalString = String;
+  const fromCharCode = String.fromCharCode;
+  const charCodeAt = uncurry(String.prototype.charCodeAt);
+  const toLowerCase = uncurry(String.prototype.toLowerCase);
+  const startsWith = uncurry(String.prototype.startsWith);
+  const encodeKey = encodeURIComponent;
+  const stringify = JSON.stringify;
+  const parse = JSON.parse;
+  const isArray = Array.isArray;
+  const arrayFrom = Array.from;
+  const objectEntries = Object.entries;
+  const OriginalTextEncoder = TextEncoder;
+  const encode = uncurry(TextEncoder.prototype.encode);
+  const OriginalTextDecoder = TextDecoder;
+  const decode = uncurry(TextDecoder.prototype.decode);
+  const toBase64 = scope.btoa;
+  const fromBase64 = scope.atob;
+  const OriginalCustomEvent = CustomEvent;
+  const eventDetail = getter(CustomEvent, "detail");
+  const dispatchEvent = uncurry(EventTarget.prototype.dispatchEvent);
+  const addEventListener = uncurry(EventTarget.prototype.addEventListener);
+  const pageDocument = document;
+  // Names as a Headers object gives them, so that one of the page's cannot
+  // stand beside the bridge's own under another case.
+  const contentTypeHeader = "content-type";
+  const callbackHeader = toLowerCase(@CALLBACK_HEADER@);
+  const errorHeader = toLowerCase(@ERROR_HEADER@);
+  const invokeKeyHeader = toLowerCase(@INVOKE_KEY_HEADER@);
+  const bodyGuardHeader = toLowerCase(@BODY_GUARD_HEADER@);
+  const ipcStatusHeader = @IPC_STATUS_HEADER@;
+
+  const callbacks = new OriginalMap();
   let nextCallbackId = 1;
   let useMessageChannel = false;
 
-  function transformCallback(callback, once) {
+  // A call's own two ids come from the same count as the page's callbacks,
+  // but its answer goes straight to its promise.
+  function freeCallbackId() {
     let id = nextCallbackId;
-    while (callbacks.has(id)) {
+    while (mapHas(callbacks, id)) {
       id = id >= 0xffffffff ? 1 : id + 1;
     }
     nextCallbackId = id >= 0xffffffff ? 1 : id + 1;
-    callbacks.set(id, { callback: callback, once: Boolean(once) });
+    return id;
+  }
+
+  function transformCallback(callback, once) {
+    const id = freeCallbackId();
+    mapSet(callbacks, id, { callback: callback, once: !!once });
     return id;
   }
 
   function unregisterCallback(id) {
-    callbacks.delete(id);
+    mapDelete(callbacks, id);
   }
 
   function runCallback(id, data) {
-    const entry = callbacks.get(id);
+    const entry = mapGet(callbacks, id);
     if (!entry) {
       return;
     }
     if (entry.once) {
-      callbacks.delete(id);
+      mapDelete(callbacks, id);
     }
     if (typeof entry.callback === "function") {
       entry.callback(data);
@@ -66,69 +135,77 @@ constexpr std::string_view call_script_template = R"js((function () {
   }
 
   function headersObject(headers) {
-    const result = {};
+    const result = { __proto__: null };
     if (!headers) {
       return result;
     }
-    const entries = typeof headers.entries === "function" && !Array.isArray(headers)
-      ? Array.from(headers.entries())
-      : Array.isArray(headers) ? headers : Object.entries(headers);
-    for (const [name, value] of entries) {
-      result[String(name)] = String(value);
+    const entries = typeof headers.entries === "function" && !isArray(headers)
+      ? arrayFrom(headers.entries())
+      : isArray(headers) ? headers : objectEntries(headers);
+    for (let at = 0; at < entries.length; at++) {
+      result[OriginalString(entries[at][0])] = OriginalString(entries[at][1]);
     }
     return result;
   }
+
+  // The page's own headers, checked as a request would check them, or null
+  // for none.
+  function pageHeaders(options) {
+    const given = options && options.headers;
+    if (!given) {
+      return null;
+    }
+    const record = { __proto__: null };
+    eachHeader(new OriginalHeaders(headersObject(given)), function (value, name) { record[name] = value; });
+    return record;
+  }
+
+  // The bridge's headers win over the page's.
+  function requestHeaders(callback, error, contentType, page) {
+    const headers = { __proto__: null };
+    if (page !== null) {
+      for (const name in page) {
+        headers[name] = page[name];
+      }
+    }
+    headers[contentTypeHeader] = contentType;
+    headers[callbackHeader] = "" + callback;
+    headers[errorHeader] = "" + error;
+    headers[invokeKeyHeader] = invokeKey;
+    return headers;
+  }
+
+  // The readers of an answer's body on either road.
+  const responseReaders = { __proto__: null, text: responseText, json: responseJson, bytes: responseBytes };
 
   // One reading of an answer for both roads: a failed request gives its
   // text, a served one its JSON value, bytes or text by content type.
-  function readAnswer(status, ipcStatus, contentType, body) {
-    const type = (contentType || "").toLowerCase();
+  function settleWith(status, ipcStatus, contentType, body, read, resolve, reject) {
+    const failed = function (readError) { reject(OriginalString(readError)); };
     if (status < 200 || status > 299) {
-      return body.text().then(function (text) { return { ok: false, data: text }; });
+      then(read.text(body), reject, failed);
+      return;
     }
-    let data;
-    if (type.startsWith("application/octet-stream")) {
-      data = body.arrayBuffer();
-    } else if (type.startsWith("application/json")) {
-      data = body.json();
-    } else {
-      data = body.text();
-    }
-    return data.then(function (value) { return { ok: ipcStatus === "ok", data: value }; });
-  }
-
-  function deliver(callback, error, answer) {
-    answer.then(function (reply) {
-      runCallback(reply.ok ? callback : error, reply.data);
-    }, function (readError) {
-      runCallback(error, String(readError));
-    });
-  }
-
-  // The page's own headers cannot stand in for the bridge's.
-  function requestHeaders(callback, error, message, headers) {
-    const result = new Headers(headers);
-    result.set("Content-Type", message.contentType);
-    result.set(@CALLBACK_HEADER@, String(callback));
-    result.set(@ERROR_HEADER@, String(error));
-    result.set(@INVOKE_KEY_HEADER@, invokeKey);
-    return result;
+    const type = typeof contentType === "string" ? toLowerCase(contentType) : "";
+    const data = startsWith(type, "application/octet-stream") ? read.bytes(body)
+      : startsWith(type, "application/json") ? read.json(body) : read.text(body);
+    then(data, ipcStatus === "ok" ? resolve : reject, failed);
   }
 
   // The message channel carries text only: bytes travel in base64.
   function base64Of(bytes) {
     let text = "";
     for (let at = 0; at < bytes.length; at += 0x8000) {
-      text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+      text += apply(fromCharCode, null, subarray(bytes, at, at + 0x8000));
     }
-    return btoa(text);
+    return toBase64(text);
   }
 
   function bytesOf(base64) {
-    const text = atob(base64);
-    const bytes = new Uint8Array(text.length);
+    const text = fromBase64(base64);
+    const bytes = new OriginalUint8Array(text.length);
     for (let at = 0; at < text.length; at++) {
-      bytes[at] = text.charCodeAt(at);
+      bytes[at] = charCodeAt(text, at);
     }
     return bytes;
   }
@@ -136,89 +213,100 @@ constexpr std::string_view call_script_template = R"js((function () {
   // A reply's body read as a Response made of it would read, without making
   // one: JSON text, which the host writes without a byte order mark, is
   // parsed as it is.
-  function messageBody(reply) {
-    const inBytes = typeof reply.bytes === "string";
-    const text = inBytes ? null : String(reply.text);
-    const bytes = function () { return inBytes ? bytesOf(reply.bytes) : new TextEncoder().encode(text); };
-    const later = function (read) {
-      return new Promise(function (resolve) { resolve(read()); });
-    };
-    return {
-      text: function () { return later(function () { return new TextDecoder().decode(bytes()); }); },
-      json: function () { return later(function () { return JSON.parse(inBytes ? new TextDecoder().decode(bytes()) : text); }); },
-      arrayBuffer: function () { return later(function () { return bytes().buffer; }); }
-    };
+  function replyBytes(reply) {
+    return typeof reply.bytes === "string" ? bytesOf(reply.bytes) : encode(new OriginalTextEncoder(), OriginalString(reply.text));
   }
+  function later(read) {
+    return new OriginalPromise(function (resolve) { resolve(read()); });
+  }
+  const replyReaders = {
+    __proto__: null,
+    text: function (reply) { return later(function () { return decode(new OriginalTextDecoder(), replyBytes(reply)); }); },
+    json: function (reply) {
+      return later(function () {
+        return parse(typeof reply.bytes === "string" ? decode(new OriginalTextDecoder(), replyBytes(reply)) : OriginalString(reply.text));
+      });
+    },
+    bytes: function (reply) { return later(function () { return replyBytes(reply).buffer; }); }
+  };
 
-  const pendingMessages = new Map();
-  document.addEventListener(replyEvent, function (event) {
-    const reply = event.detail;
-    const settle = reply && pendingMessages.get(reply.id);
+  const pendingMessages = new OriginalMap();
+  addEventListener(pageDocument, replyEvent, function (event) {
+    const reply = eventDetail(event);
+    const settle = reply && mapGet(pendingMessages, reply.id);
     if (settle) {
-      pendingMessages.delete(reply.id);
+      mapDelete(pendingMessages, reply.id);
       settle(reply);
     }
   });
 
-  function sendByMessage(cmd, callback, error, message, headers) {
-    const call = { id: callback, cmd: cmd, headers: headersObject(requestHeaders(callback, error, message, headers)) };
+  function sendByMessage(cmd, callback, error, message, page, resolve, reject) {
+    const headers = { __proto__: null };
+    const request = requestHeaders(callback, error, message.contentType, page);
+    for (const name in request) {
+      headers[name] = request[name];
+    }
+    const call = { id: callback, cmd: cmd, headers: headers };
     if (message.bytes) {
       call.bytes = base64Of(message.bytes);
     } else {
-      call.text = JSON.stringify(message.json);
+      call.text = stringify(message.json);
     }
-    pendingMessages.set(callback, function (reply) {
-      deliver(callback, error, readAnswer(reply.status, reply.ipcStatus, reply.contentType, messageBody(reply)));
+    mapSet(pendingMessages, callback, function (reply) {
+      settleWith(reply.status, reply.ipcStatus, reply.contentType, reply, replyReaders, resolve, reject);
     });
-    document.dispatchEvent(new CustomEvent(callEvent, { detail: call }));
+    dispatchEvent(pageDocument, new OriginalCustomEvent(callEvent, { __proto__: null, detail: call }));
   }
 
-  function sendByFetch(cmd, callback, error, message, headers) {
-    const body = message.bytes ? message.bytes : JSON.stringify(message.json);
-    fetch(@IPC_ADDRESS@ + encodeURIComponent(cmd), {
+  function sendByFetch(cmd, callback, error, message, page, resolve, reject) {
+    const headers = requestHeaders(callback, error, message.contentType, page);
+    headers[bodyGuardHeader] = bodyGuard;
+    const init = {
+      __proto__: null,
       method: "POST",
-      body: body,
-      headers: requestHeaders(callback, error, message, headers)
-    }).then(function (response) {
-      deliver(callback, error, readAnswer(response.status, response.headers.get(@IPC_STATUS_HEADER@),
-        response.headers.get("Content-Type"), response));
+      body: message.bytes ? message.bytes : stringify(message.json),
+      headers: headers
+    };
+    then(apply(originalFetch, scope, [ipcAddress + encodeKey(cmd), init]), function (response) {
+      const answer = responseHeaders(response);
+      settleWith(responseStatus(response), headerOf(answer, ipcStatusHeader), headerOf(answer, "Content-Type"),
+        response, responseReaders, resolve, reject);
     }, function () {
       // The scheme is unreachable from this page: use the message channel
       // from now on.
       useMessageChannel = true;
-      sendByMessage(cmd, callback, error, message, headers);
+      sendByMessage(cmd, callback, error, message, page, resolve, reject);
     });
   }
 
   function invoke(cmd, args = {}, options) {
-    return new Promise(function (resolve, reject) {
-      const callback = transformCallback(function (result) {
-        unregisterCallback(error);
-        resolve(result);
-      }, true);
-      const error = transformCallback(function (failure) {
-        unregisterCallback(callback);
-        reject(failure);
-      }, true);
-      const headers = headersObject(options && options.headers);
+    return new OriginalPromise(function (resolve, reject) {
+      const callback = freeCallbackId();
+      const error = freeCallbackId();
+      const page = pageHeaders(options);
       function send(value) {
         let message;
         try {
           message = processMessage(value);
+          // Only real bytes go as bytes, never an object that only looks
+          // like them.
+          if (message.bytes && !isView(message.bytes)) {
+            message.bytes = new OriginalUint8Array(message.bytes);
+          }
         } catch (e) {
-          runCallback(error, String(e));
+          reject(OriginalString(e));
           return;
         }
         if (useMessageChannel) {
-          sendByMessage(cmd, callback, error, message, headers);
+          sendByMessage(cmd, callback, error, message, page, resolve, reject);
         } else {
-          sendByFetch(cmd, callback, error, message, headers);
+          sendByFetch(cmd, callback, error, message, page, resolve, reject);
         }
       }
       // A Blob or File goes as the bytes it holds: a body backed by one
       // cannot be handed to the shell.
-      if (args instanceof Blob) {
-        args.arrayBuffer().then(send, function (e) { runCallback(error, String(e)); });
+      if (args instanceof OriginalBlob) {
+        then(readBlob(args), send, function (e) { reject(OriginalString(e)); });
       } else {
         send(args);
       }
@@ -228,7 +316,7 @@ constexpr std::string_view call_script_template = R"js((function () {
   // A message too large to hand to a channel inline waits on the host until
   // the page fetches it.
   function fetchChannelData(dataId, channelId) {
-    invoke(channelFetchKey, {}, { headers: { [@CHANNEL_ID_HEADER@]: String(dataId) } }).then(
+    then(invoke(channelFetchKey, {}, { headers: { [@CHANNEL_ID_HEADER@]: "" + dataId } }),
       function (data) { runCallback(channelId, data); },
       function (e) { console.error(e); });
   }
@@ -261,6 +349,8 @@ std::string render_call_script(const CallScriptValues& values) {
       {"@OS_NAME@", js_string(values.os_name)},
       {"@CHANNEL_FETCH_KEY@", js_string(values.channel_fetch_key)},
       {"@INVOKE_KEY@", js_string(values.invoke_key)},
+      {"@BODY_GUARD@", js_string(values.body_guard)},
+      {"@BODY_GUARD_HEADER@", js_string(protocol::body_guard_header)},
       {"@CALL_EVENT@", js_string(protocol::channel_call_event)},
       {"@REPLY_EVENT@", js_string(protocol::channel_reply_event)},
       {"@INTERNALS@", js_string(protocol::internals_object)},

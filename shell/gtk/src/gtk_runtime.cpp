@@ -114,9 +114,8 @@ class GtkRuntime final : public runtime::Runtime {
   void handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply);
 
   runtime::RuntimeSettings settings_;
-  // The page scripts' mark on a request body safe to read; a per-process
-  // secret drawn as the invoke key is.
-  const std::string body_guard_ = bridge::draw_invoke_key();
+  // The page scripts' mark on a request body safe to read.
+  const std::string body_guard_ = settings_.body_guard.empty() ? bridge::draw_invoke_key() : settings_.body_guard;
   LoopFailure failure_;
   std::shared_ptr<GLibLoopChannel> channel_;
   std::vector<std::unique_ptr<WindowRecord>> windows_;

@@ -46,10 +46,12 @@ void add_script(WebKitUserContentManager* content, const std::string& source, We
 WebKitWebView* build_web_view(WebKitWebContext* context, const runtime::WebViewSpec& spec,
                               std::string_view body_guard) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  // First, and in every frame: whatever runs after it, no Blob-backed body
-  // reaches the bridge's scheme from a document.
-  add_script(content, bridge::scheme_body_script(body_guard), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+  // The shell's own scripts first, the call script before them all, so that
+  // it takes the web view's own fetch.
   for (const std::string& source : spec.init_scripts) add_script(content, source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
+  // Before the page's scripts, and in every frame: whatever runs after it, no
+  // Blob-backed body reaches the bridge's scheme from a document.
+  add_script(content, bridge::scheme_body_script(body_guard), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
   // The message channel exists only in the shell's own world, and only the
   // main frame's document hands calls to it.
   add_script(content, bridge::channel_world_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

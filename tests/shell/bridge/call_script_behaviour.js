@@ -12,9 +12,9 @@ globalThis.fetch = async (url, init) => {
   seen.push({ url, headers: init.headers, body: init.body });
   const reply = (body, type, status, ipc) =>
     new Response(body, { status, headers: ipc ? { "Content-Type": type, "Casement-Ipc-Status": ipc } : { "Content-Type": type } });
-  if (url.endsWith(encodeURIComponent("plugin:x|refused"))) return reply('"not allowed"', "application/json", 200, "error");
-  if (url.endsWith(encodeURIComponent("plugin:x|broken"))) return reply("bad call", "text/plain", 500);
-  if (url.endsWith(encodeURIComponent("plugin:x|bytes"))) return reply(new Uint8Array([1, 2]), "application/octet-stream", 200, "ok");
+  if (url.endsWith("plugin%3Ax%7Crefused")) return reply('"not allowed"', "application/json", 200, "error");
+  if (url.endsWith("plugin%3Ax%7Cbroken")) return reply("bad call", "text/plain", 500);
+  if (url.endsWith("plugin%3Ax%7Cbytes")) return reply(new Uint8Array([1, 2]), "application/octet-stream", 200, "ok");
   return reply(init.body instanceof Uint8Array ? "[]" : init.body, "application/json", 200, "ok");
 };
 // The document the bridge hands message-road calls to, as events.
@@ -26,27 +26,63 @@ const replyTo = (call, reply) =>
 
 eval(fs.readFileSync(process.argv[2], "utf8"));
 const bridge = window.__CASEMENT_INTERNALS__;
+// What the page changes after the bridge started reaches none of its calls.
+const bridgeFetch = globalThis.fetch;
+const pageHooks = [];
+globalThis.fetch = () => {
+  pageHooks.push("fetch");
+  return Promise.reject(new TypeError("page's fetch"));
+};
+for (const [target, name] of [[JSON, "stringify"], [JSON, "parse"], [Promise.prototype, "then"], [Headers.prototype, "get"],
+                              [Response.prototype, "json"], [globalThis, "encodeURIComponent"], [globalThis, "Headers"]]) {
+  const original = target[name];
+  // Counted when the bridge's code (evaluated above) is the caller.
+  target[name] = function (...args) {
+    if ((new Error().stack.split("\n")[2] || "").includes("eval at")) pageHooks.push(name);
+    return new.target ? Reflect.construct(original, args) : original.apply(this, args);
+  };
+}
 const tick = () => new Promise((r) => setTimeout(r, 20));
+// A call that never settles leaves node nothing to wait for: it must not pass.
+let finished = false;
+process.on("exit", () => {
+  if (!finished) {
+    console.error("a call never settled");
+    process.exitCode = 1;
+  }
+});
 
 (async () => {
   assert.deepStrictEqual(await bridge.invoke("plugin:x|echo", { a: 1 }), { a: 1 });
   const first = seen[0];
   assert.strictEqual(first.url, "ipc://localhost/plugin%3Ax%7Cecho");
-  assert.strictEqual(first.headers.get("Content-Type"), "application/json");
-  assert.match(first.headers.get("Casement-Callback"), /^\d+$/);
-  assert.match(first.headers.get("Casement-Error"), /^\d+$/);
-  assert.strictEqual(first.headers.get("Casement-Invoke-Key").length, 20);
+  // One record without a prototype, no Headers object the page could hook.
+  assert.strictEqual(Object.getPrototypeOf(first.headers), null);
+  assert.strictEqual(first.headers["content-type"], "application/json");
+  assert.match(first.headers["casement-callback"], /^\d+$/);
+  assert.match(first.headers["casement-error"], /^\d+$/);
+  assert.strictEqual(first.headers["casement-invoke-key"].length, 20);
+  // The scheme reads the body by the guard, which the call carries itself.
+  assert.strictEqual(first.headers["casement-body-guard"].length, 20);
+  assert.notStrictEqual(first.headers["casement-body-guard"], first.headers["casement-invoke-key"]);
+  assert.deepStrictEqual(pageHooks, []);
 
   // The page's headers travel, but cannot replace the bridge's own.
-  await bridge.invoke("plugin:x|echo", new Uint8Array([7]), { headers: { "casement-invoke-key": "forged", "X-A": "1" } });
+  await bridge.invoke("plugin:x|echo", new Uint8Array([7]),
+    { headers: { "casement-invoke-key": "forged", "Casement-Body-Guard": "forged", "CONTENT-TYPE": "text/plain", "X-A": "1" } });
   const second = seen[1];
-  assert.strictEqual(second.headers.get("Content-Type"), "application/octet-stream");
-  assert.strictEqual(second.headers.get("Casement-Invoke-Key"), first.headers.get("Casement-Invoke-Key"));
-  assert.strictEqual(second.headers.get("X-A"), "1");
+  assert.deepStrictEqual(Object.keys(second.headers).sort(), ["casement-body-guard", "casement-callback", "casement-error",
+    "casement-invoke-key", "content-type", "x-a"]);
+  assert.strictEqual(second.headers["content-type"], "application/octet-stream");
+  assert.strictEqual(second.headers["casement-invoke-key"], first.headers["casement-invoke-key"]);
+  assert.strictEqual(second.headers["casement-body-guard"], first.headers["casement-body-guard"]);
+  assert.strictEqual(second.headers["x-a"], "1");
+  // A header no request could carry fails the call as a request would.
+  await assert.rejects(bridge.invoke("plugin:x|echo", {}, { headers: { "X-B": "a\nb" } }), TypeError);
 
   // A Blob goes as the bytes it holds.
   await bridge.invoke("plugin:x|echo", new Blob([new Uint8Array([5, 6])]));
-  assert.strictEqual(seen[2].headers.get("Content-Type"), "application/octet-stream");
+  assert.strictEqual(seen[2].headers["content-type"], "application/octet-stream");
   assert.deepStrictEqual(Array.from(seen[2].body), [5, 6]);
 
   await assert.rejects(bridge.invoke("plugin:x|refused"), (e) => e === "not allowed");
@@ -58,7 +94,7 @@ const tick = () => new Promise((r) => setTimeout(r, 20));
   const channel = bridge.transformCallback((data) => { delivered = data; });
   bridge.fetchChannelData(42, channel);
   await tick();
-  assert.strictEqual(seen.at(-1).headers.get("Casement-Channel-Id"), "42");
+  assert.strictEqual(seen.at(-1).headers["casement-channel-id"], "42");
   assert.deepStrictEqual(delivered, {});
 
   // Once the scheme fails, the message channel carries every later call,
@@ -77,7 +113,9 @@ const tick = () => new Promise((r) => setTimeout(r, 20));
   assert.strictEqual(posted[1].bytes, "AwQ=");
   assert.strictEqual(posted[1].headers["content-type"], "application/octet-stream");
   assert.strictEqual(posted[1].headers["x-a"], "1");
-  assert.strictEqual(posted[0].headers["casement-invoke-key"], first.headers.get("Casement-Invoke-Key"));
+  assert.strictEqual(posted[0].headers["casement-invoke-key"], first.headers["casement-invoke-key"]);
+  // The guard is the scheme's only: the channel never carries it.
+  assert.ok(posted.every((call) => !("casement-body-guard" in call.headers)));
   assert.strictEqual(posted[0].headers["casement-callback"], String(posted[0].id));
   const json = { status: 200, ipcStatus: "ok", contentType: "application/json" };
   replyTo(posted[0], { ...json, text: '{"answer":[1]}' });
@@ -90,6 +128,9 @@ const tick = () => new Promise((r) => setTimeout(r, 20));
   assert.deepStrictEqual(Array.from(new Uint8Array(bytes)), [1, 2]);
   replyTo(posted[3], { status: 500, ipcStatus: null, contentType: "text/plain", text: "bad call" });
   await assert.rejects(failure, (e) => e === "bad call");
+  assert.ok(seen.length >= 6);
+  assert.deepStrictEqual(pageHooks.filter((name) => name === "fetch"), []);
+  finished = true;
 })().catch((e) => {
   console.error(e);
   process.exit(1);

@@ -10,8 +10,10 @@ TEST(CallScript, ValuesGoInAsJsonStringsAndNeverAsCode) {
   const std::string script = render_call_script({.message_processing_script = message_processing_script(),
                                                  .os_name = "linux",
                                                  .channel_fetch_key = "plugin:__casement_channel__|fetch",
-                                                 .invoke_key = hostile});
+                                                 .invoke_key = hostile,
+                                                 .body_guard = "guard\"); alert(2); (\""});
   EXPECT_NE(script.find(R"(const invokeKey = "\"; alert(1); \"@OS_NAME@";)"), std::string::npos);
+  EXPECT_NE(script.find(R"(const bodyGuard = "guard\"); alert(2); (\"";)"), std::string::npos);
   EXPECT_NE(script.find(R"(const osName = "linux";)"), std::string::npos);
   EXPECT_NE(script.find(R"(const channelFetchKey = "plugin:__casement_channel__|fetch";)"), std::string::npos);
   EXPECT_NE(script.find(std::string(message_processing_script())), std::string::npos);

@@ -37,10 +37,12 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[1];
   std::filesystem::create_directories(folder);
   const std::string key = draw_invoke_key();
+  const std::string guard = draw_invoke_key();
   const CallScriptValues values{message_processing_script(), running_os_name(),
-                                velmora::shell::protocol::channel_fetch_key, key};
+                                velmora::shell::protocol::channel_fetch_key, key, guard};
   const CallScriptValues hostile{message_processing_script(), "\"'`</script>\\",
-                                 velmora::shell::protocol::channel_fetch_key, "\u2028\"); throw 1; (\""};
+                                 velmora::shell::protocol::channel_fetch_key, "\u2028\"); throw 1; (\"",
+                                 "\u2029\"); throw 2; (\""};
   const bool ok = write(folder / "call_script.js", render_call_script(values)) &&
                   write(folder / "call_script_hostile_values.js", render_call_script(hostile)) &&
                   write(folder / "path_linux.js", wrap_page_script(path_page_script("linux"))) &&

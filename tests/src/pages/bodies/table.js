@@ -128,10 +128,23 @@ async function guardSeenByHooks(key) {
     for (let step = entries.next(); !step.done; step = entries.next()) { look("Headers iterator", step.value[0]); pairs.push(step.value); }
     return arrayIterator.call(pairs);
   } });
+  // And what the bridge's own call could meet: the page's fetch, JSON, then.
+  const pageFetch = window.fetch;
+  hook(window, "fetch", { writable: true, value: function (input, init) {
+    lookAt("page fetch", init && init.headers);
+    return pageFetch.apply(this, arguments);
+  } });
+  for (const name of ["stringify", "parse"]) {
+    const original = JSON[name];
+    hook(JSON, name, { writable: true, value: function (...args) { lookAt("JSON." + name, args[0]); return original.apply(this, args); } });
+  }
+  const then = Promise.prototype.then;
+  hook(Promise.prototype, "then", { writable: true, value: function (...args) { lookAt("then", this); return then.apply(this, args); } });
   let answers;
   try {
     answers = [await senders.fetch("{}", bridgeHeaders(key, "application/json")),
-               await senders.fetch(new Blob(["{}"]), bridgeHeaders(key, bytesType))];
+               await senders.fetch(new Blob(["{}"]), bridgeHeaders(key, bytesType)),
+               await answer("plugin:app|version"), await answer("plugin:image|from_bytes", new Blob([new Uint8Array([1])]))];
   } finally {
     restore.reverse().forEach(undo => undo());
   }

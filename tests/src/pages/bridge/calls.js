@@ -45,18 +45,30 @@ async function runCalls() {
   return results;
 }
 
-// The bridge's own request carries the invoke key, so any page the window
-// shows can learn it.
-async function keyOfThisPage() {
+// The bridge's own calls carry the invoke key, so any page the window shows
+// can learn it: on the message road, which a page takes when its policy
+// blocks the scheme, the calls pass its document as events.
+async function keyOnTheMessageRoad() {
   let key = null;
-  const pageFetch = window.fetch;
-  window.fetch = function (url, init) {
-    if (String(url).startsWith("ipc:")) key = init.headers.get("Casement-Invoke-Key");
-    return pageFetch.apply(this, arguments);
-  };
+  const look = event => { key = invokeKeyOfCall(event.detail); };
+  document.addEventListener("casement-ipc-call", look);
   const first = await answer("plugin:app|version");
-  window.fetch = pageFetch;
+  document.removeEventListener("casement-ipc-call", look);
   return { key, first };
+}
+
+function invokeKeyOfCall(call) {
+  return call.headers["casement-invoke-key"];
+}
+
+// A page on the scheme road learns it through key.html, a page of its origin
+// whose policy blocks the scheme, which comes back with the key in the
+// fragment.
+function keyOfThisPage() {
+  const key = new URLSearchParams(location.hash.slice(1)).get("key");
+  if (key) return Promise.resolve({ key });
+  location.replace("key.html?back=" + encodeURIComponent(location.href));
+  return new Promise(() => {});  // the page leaves
 }
 
 // A frame of `address` given the key in its fragment; what it posts back.

@@ -23,11 +23,12 @@ using InvokeHandler = std::function<std::optional<bridge::CommandOutcome>(const 
 
 struct ApplicationBuilder {
   std::string invoke_key;   // drawn once per process
-  std::string call_script;  // rendered once, with the invoke key in it
+  std::string body_guard;   // drawn once per process: the runtime reads a body by it
+  std::string call_script;  // rendered once, with the invoke key and the body guard in it
   InvokeHandler invoke_handler;
   SetupStep setup;
 
-  // Draws the invoke key and renders the call script. A template that does
+  // Draws the invoke key and the body guard and renders the call script. A template that does
   // not render is a fatal stop.
   static ApplicationBuilder with_default_settings();
 

@@ -12,6 +12,9 @@ struct CallScriptValues {
   std::string_view os_name;
   std::string_view channel_fetch_key;
   std::string_view invoke_key;
+  // The mark the scheme reads a body by (scheme_body_script.hpp); it stays in
+  // the script's closure.
+  std::string_view body_guard;
 };
 
 // The shell's message-processing script: how the page turns call arguments

@@ -43,6 +43,9 @@ struct RuntimeSettings {
   bool any_thread = false;
   std::optional<Theme> preferred_theme;
   KeyPressHook key_press_hook;
+  // The page scripts' mark on a request body that is safe to read, a
+  // per-process secret; a runtime given none draws its own.
+  std::string body_guard;
 };
 
 class Runtime;
