@@ -1,13 +1,16 @@
 // The message-channel road: a message read from the page carries the web
 // view's own origin whatever it claims, and every kind of answer becomes one
-// reply value of the shape the channel script reads: the status, the reply
-// status, the content type and the body whole, as text or as base64 bytes.
-// Input: the message as JSON text, as the channel script would post it.
+// reply text of the shape the page reads: a head line with the call's id,
+// the status, the reply status and the content type, then the body whole, as
+// text or as base64 bytes. Input: the message text, as the channel script
+// would post it.
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "support/fuzz_property.hpp"
 #include "velmora/shell/gtk/channel_message.hpp"
@@ -50,33 +53,31 @@ bool is_utf8(const std::vector<std::uint8_t>& bytes) {
   return g_utf8_validate(reinterpret_cast<const char*>(bytes.data()), static_cast<gssize>(bytes.size()), nullptr);
 }
 
-void check_reply(const IpcResponse& response) {
-  Value reply(channel_reply(context(), response));
-  require(jsc_value_is_object(reply.get()), "the reply is one object");
-  Value status(jsc_value_object_get_property(reply.get(), "status"));
-  require(jsc_value_is_number(status.get()) && jsc_value_to_int32(status.get()) == response.status,
-          "the reply carries the status");
-  Value type(jsc_value_object_get_property(reply.get(), "contentType"));
-  require(jsc_value_is_string(type.get()) && text_of(type.get()) == response.content_type,
-          "the reply carries the content type");
-  Value ipc_status(jsc_value_object_get_property(reply.get(), "ipcStatus"));
+void check_reply(std::uint32_t id, const IpcResponse& response) {
+  Value reply(channel_reply(context(), id, response));
+  require(jsc_value_is_string(reply.get()), "the reply is one text");
+  const std::string text = text_of(reply.get());
+  const auto end_of_head = text.find('\n');
+  require(end_of_head != std::string::npos, "the reply has a head line");
+  const auto head = nlohmann::json::parse(text.substr(0, end_of_head), nullptr, false);
+  require(head.is_object() && head.value("id", std::int64_t{-1}) == static_cast<std::int64_t>(id),
+          "the reply names its call");
+  require(head.value("status", -1) == response.status, "the reply carries the status");
+  require(head.value("contentType", std::string("\n")) == response.content_type, "the reply carries the content type");
   const auto expected_status = find_header(response.headers, "Casement-Ipc-Status");
-  require(expected_status ? jsc_value_is_string(ipc_status.get()) && text_of(ipc_status.get()) == *expected_status
-                          : jsc_value_is_null(ipc_status.get()),
+  require(head.contains("ipcStatus") &&
+              (expected_status ? head["ipcStatus"] == *expected_status : head["ipcStatus"].is_null()),
           "the reply carries the reply status, or null");
-
-  Value text(jsc_value_object_get_property(reply.get(), "text"));
-  Value bytes(jsc_value_object_get_property(reply.get(), "bytes"));
-  require(jsc_value_is_string(text.get()) != jsc_value_is_string(bytes.get()), "the body is text or bytes, not both");
-  if (jsc_value_is_string(bytes.get())) {
+  require(head.contains("bytes") && head["bytes"].is_boolean(), "the reply says how its body goes");
+  const std::string body = text.substr(end_of_head + 1);
+  if (head["bytes"].get<bool>()) {
     require(response.content_type == "application/octet-stream", "only a byte answer goes as bytes");
     gsize size = 0;
-    std::unique_ptr<guchar, void (*)(gpointer)> decoded(g_base64_decode(text_of(bytes.get()).c_str(), &size), g_free);
+    std::unique_ptr<guchar, void (*)(gpointer)> decoded(g_base64_decode(body.c_str(), &size), g_free);
     require(std::equal(response.body.begin(), response.body.end(), decoded.get(), decoded.get() + size),
             "the bytes are the body whole");
   } else if (is_utf8(response.body)) {
-    const std::string body(response.body.begin(), response.body.end());
-    require(text_of(text.get()) == body, "text is the body whole");
+    require(body == std::string(response.body.begin(), response.body.end()), "text is the body whole");
   }
 }
 
@@ -92,20 +93,21 @@ IpcResponse answer(int status, std::string_view reply_status, std::string conten
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string text(velmora::fuzz::as_text(data, size));
-  Value message(jsc_value_new_from_json(context(), text.c_str()));
-  if (!message) return 0;
-  const auto request = read_channel_message(message.get(), std::string(webview_origin), "main");
-  if (!request) return 0;
+  GBytes* bytes = g_bytes_new(data, size);
+  Value message(jsc_value_new_string_from_bytes(context(), bytes));
+  g_bytes_unref(bytes);
+  const auto call = read_channel_message(message.get(), std::string(webview_origin), "main");
+  if (!call) return 0;
+  const IpcRequest* request = &call->request;
   const auto origin = std::find_if(request->headers.begin(), request->headers.end(), is_origin_header);
   require(origin != request->headers.end() && origin->value == webview_origin &&
               std::count_if(request->headers.begin(), request->headers.end(), is_origin_header) == 1,
           "the message carries the web view's origin alone");
 
-  check_reply(answer(200, "ok", "application/json", *request));
-  check_reply(answer(200, "ok", "application/octet-stream", *request));
-  check_reply(answer(200, "error", "application/json", *request));
-  check_reply(answer(200, "", "application/json", *request));
-  check_reply(answer(500, "", "text/plain", *request));
+  check_reply(call->id, answer(200, "ok", "application/json", *request));
+  check_reply(call->id, answer(200, "ok", "application/octet-stream", *request));
+  check_reply(call->id, answer(200, "error", "application/json", *request));
+  check_reply(call->id, answer(200, "", "application/json", *request));
+  check_reply(call->id, answer(500, "", "text/plain", *request));
   return 0;
 }

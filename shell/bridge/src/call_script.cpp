@@ -68,6 +68,8 @@ constexpr std::string_view call_script_template = R"js((function () {
   const OriginalString = String;
   const fromCharCode = String.fromCharCode;
   const charCodeAt = uncurry(String.prototype.charCodeAt);
+  const indexOf = uncurry(String.prototype.indexOf);
+  const slice = uncurry(String.prototype.slice);
   const toLowerCase = uncurry(String.prototype.toLowerCase);
   const startsWith = uncurry(String.prototype.startsWith);
   const encodeKey = encodeURIComponent;
@@ -213,49 +215,64 @@ constexpr std::string_view call_script_template = R"js((function () {
   // A reply's body read as a Response made of it would read, without making
   // one: JSON text, which the host writes without a byte order mark, is
   // parsed as it is.
-  function replyBytes(reply) {
-    return typeof reply.bytes === "string" ? bytesOf(reply.bytes) : encode(new OriginalTextEncoder(), OriginalString(reply.text));
+  function replyBytes(body) {
+    return body.base64 ? bytesOf(body.text) : encode(new OriginalTextEncoder(), body.text);
   }
   function later(read) {
     return new OriginalPromise(function (resolve) { resolve(read()); });
   }
   const replyReaders = {
     __proto__: null,
-    text: function (reply) { return later(function () { return decode(new OriginalTextDecoder(), replyBytes(reply)); }); },
-    json: function (reply) {
-      return later(function () {
-        return parse(typeof reply.bytes === "string" ? decode(new OriginalTextDecoder(), replyBytes(reply)) : OriginalString(reply.text));
-      });
+    text: function (body) { return later(function () { return decode(new OriginalTextDecoder(), replyBytes(body)); }); },
+    json: function (body) {
+      return later(function () { return parse(body.base64 ? decode(new OriginalTextDecoder(), replyBytes(body)) : body.text); });
     },
-    bytes: function (reply) { return later(function () { return replyBytes(reply).buffer; }); }
+    bytes: function (body) { return later(function () { return replyBytes(body).buffer; }); }
   };
+
+  // Both ways the message road carries one text, which crosses between the
+  // page's and the shell's script worlds as it is: a head line of JSON, then
+  // the body (bytes in base64).
+  function withHead(head, body) {
+    return stringify(head) + "\n" + body;
+  }
 
   const pendingMessages = new OriginalMap();
   addEventListener(pageDocument, replyEvent, function (event) {
     const reply = eventDetail(event);
-    const settle = reply && mapGet(pendingMessages, reply.id);
+    const end = typeof reply === "string" ? indexOf(reply, "\n") : -1;
+    if (end < 0) {
+      return;
+    }
+    let head;
+    try {
+      head = parse(slice(reply, 0, end));
+    } catch (e) {
+      return;
+    }
+    const settle = head !== null && typeof head === "object" ? mapGet(pendingMessages, head.id) : undefined;
     if (settle) {
-      mapDelete(pendingMessages, reply.id);
-      settle(reply);
+      mapDelete(pendingMessages, head.id);
+      settle(head, { __proto__: null, base64: head.bytes === true, text: slice(reply, end + 1) });
     }
   });
 
   function sendByMessage(cmd, callback, error, message, page, resolve, reject) {
-    const headers = { __proto__: null };
-    const request = requestHeaders(callback, error, message.contentType, page);
-    for (const name in request) {
-      headers[name] = request[name];
-    }
-    const call = { id: callback, cmd: cmd, headers: headers };
+    const head = { __proto__: null, id: callback, cmd: cmd, headers: requestHeaders(callback, error, message.contentType, page) };
+    let body;
     if (message.bytes) {
-      call.bytes = base64Of(message.bytes);
+      head.bytes = true;
+      body = base64Of(message.bytes);
     } else {
-      call.text = stringify(message.json);
+      body = stringify(message.json);
+      if (body === undefined) {
+        body = "";
+      }
     }
-    mapSet(pendingMessages, callback, function (reply) {
-      settleWith(reply.status, reply.ipcStatus, reply.contentType, reply, replyReaders, resolve, reject);
+    mapSet(pendingMessages, callback, function (reply, replyBody) {
+      settleWith(reply.status, reply.ipcStatus, reply.contentType, replyBody, replyReaders, resolve, reject);
     });
-    dispatchEvent(pageDocument, new OriginalCustomEvent(callEvent, { __proto__: null, detail: call }));
+    dispatchEvent(pageDocument, new OriginalCustomEvent(callEvent, { __proto__: null, detail: withHead(head, body) }));
   }
 
   function sendByFetch(cmd, callback, error, message, page, resolve, reject) {

@@ -8,8 +8,9 @@
 
 namespace velmora::shell::bridge {
 
-// Only strings go on to the channel: the page's detail is never passed on
-// whole, so nothing deep or odd reaches the host.
+// The call and its reply are each one text (see channel_message.hpp), which
+// crosses between the page's world and this one as it is; the host reads the
+// call, so nothing but a string goes on to the channel.
 std::string channel_world_script() {
   return fmt::format(R"js((function () {{
   "use strict";
@@ -20,31 +21,14 @@ std::string channel_world_script() {
   }}
   document.addEventListener({call}, function (event) {{
     const call = event.detail;
-    if (call === null || typeof call !== "object" || typeof call.id !== "number" || typeof call.cmd !== "string") {{
+    if (typeof call !== "string") {{
       return;
     }}
-    const message = {{ cmd: call.cmd, headers: {{}} }};
-    const headers = call.headers;
-    if (headers !== null && typeof headers === "object") {{
-      for (const name of Object.keys(headers)) {{
-        if (typeof headers[name] === "string") {{
-          message.headers[name] = headers[name];
-        }}
-      }}
-    }}
-    if (typeof call.text === "string") {{
-      message.text = call.text;
-    }} else if (typeof call.bytes === "string") {{
-      message.bytes = call.bytes;
-    }}
-    const id = call.id;
-    channel.postMessage(message).then(function (reply) {{
+    channel.postMessage(call).then(function (reply) {{
       // An unanswered call (a wrong key) gets no reply at all.
-      if (reply === null || typeof reply !== "object") {{
-        return;
+      if (typeof reply === "string") {{
+        document.dispatchEvent(new CustomEvent({reply}, {{ detail: reply }}));
       }}
-      reply.id = id;
-      document.dispatchEvent(new CustomEvent({reply}, {{ detail: reply }}));
     }}, function () {{}});
   }});
 }})();

@@ -399,12 +399,12 @@ void GtkRuntime::handle_channel_message(WindowRecord& record, JSCValue* message,
     record.page_address = std::string(address);
     record.page_origin = bridge::page_origin(address);
   }
-  auto request = read_channel_message(message, record.page_origin, record.webview_label);
-  if (!request || !record.ipc_handler) return;
+  auto call = read_channel_message(message, record.page_origin, record.webview_label);
+  if (!call || !record.ipc_handler) return;
   std::optional<runtime::IpcResponse> answer = record.ipc_handler(
-      *request, [&request] { return runtime::IpcBodyReader::result_type(std::move(request->body)); });
+      call->request, [&call] { return runtime::IpcBodyReader::result_type(std::move(call->request.body)); });
   if (!answer) return;
-  JSCValue* value = channel_reply(jsc_value_get_context(message), *answer);
+  JSCValue* value = channel_reply(jsc_value_get_context(message), call->id, *answer);
   webkit_script_message_reply_return_value(reply, value);
   g_object_unref(value);
 }

@@ -19,10 +19,15 @@ globalThis.fetch = async (url, init) => {
 };
 // The document the bridge hands message-road calls to, as events.
 globalThis.document = new EventTarget();
+// Each way one text: a head line of JSON, then the body.
 const posted = [];
-document.addEventListener("casement-ipc-call", (e) => posted.push(e.detail));
-const replyTo = (call, reply) =>
-  document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail: { id: call.id, ...reply } }));
+document.addEventListener("casement-ipc-call", (e) => {
+  assert.strictEqual(typeof e.detail, "string");
+  const end = e.detail.indexOf("\n");
+  posted.push({ ...JSON.parse(e.detail.slice(0, end)), body: e.detail.slice(end + 1) });
+});
+const replyTo = (call, { body, ...head }) =>
+  document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail: JSON.stringify({ id: call.id, ...head }) + "\n" + body }));
 
 eval(fs.readFileSync(process.argv[2], "utf8"));
 const bridge = window.__CASEMENT_INTERNALS__;
@@ -109,24 +114,31 @@ process.on("exit", () => {
   await tick();
   assert.strictEqual(posted.length, 4);
   assert.strictEqual(posted[0].cmd, "plugin:x|echo");
-  assert.strictEqual(posted[0].text, '{"b":2}');
-  assert.strictEqual(posted[1].bytes, "AwQ=");
+  assert.strictEqual(posted[0].body, '{"b":2}');
+  assert.strictEqual(posted[0].bytes, undefined);
+  assert.strictEqual(posted[1].body, "AwQ=");
+  assert.strictEqual(posted[1].bytes, true);
   assert.strictEqual(posted[1].headers["content-type"], "application/octet-stream");
   assert.strictEqual(posted[1].headers["x-a"], "1");
   assert.strictEqual(posted[0].headers["casement-invoke-key"], first.headers["casement-invoke-key"]);
   // The guard is the scheme's only: the channel never carries it.
   assert.ok(posted.every((call) => !("casement-body-guard" in call.headers)));
   assert.strictEqual(posted[0].headers["casement-callback"], String(posted[0].id));
-  const json = { status: 200, ipcStatus: "ok", contentType: "application/json" };
-  replyTo(posted[0], { ...json, text: '{"answer":[1]}' });
+  const json = { status: 200, ipcStatus: "ok", contentType: "application/json", bytes: false };
+  // Replies that are no call's, or no reply at all, change nothing.
+  for (const detail of [{ id: posted[0].id }, "no head", '{"id":' + posted[0].id + "}", "[1]\n2"]) {
+    document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail }));
+  }
+  replyTo({ id: 999999 }, { ...json, body: "1" });
+  replyTo(posted[0], { ...json, body: '{"answer":[1]}' });
   assert.deepStrictEqual(await viaMessage, { answer: [1] });
-  replyTo(posted[1], { ...json, ipcStatus: "error", text: '"refused"' });
+  replyTo(posted[1], { ...json, ipcStatus: "error", body: '"refused"' });
   await assert.rejects(bytesViaMessage, (e) => e === "refused");
-  replyTo(posted[2], { ...json, contentType: "application/octet-stream", bytes: "AQI=" });
+  replyTo(posted[2], { ...json, contentType: "application/octet-stream", bytes: true, body: "AQI=" });
   const bytes = await byteReply;
   assert.ok(bytes instanceof ArrayBuffer);
   assert.deepStrictEqual(Array.from(new Uint8Array(bytes)), [1, 2]);
-  replyTo(posted[3], { status: 500, ipcStatus: null, contentType: "text/plain", text: "bad call" });
+  replyTo(posted[3], { status: 500, ipcStatus: null, contentType: "text/plain", bytes: false, body: "bad call" });
   await assert.rejects(failure, (e) => e === "bad call");
   assert.ok(seen.length >= 6);
   assert.deepStrictEqual(pageHooks.filter((name) => name === "fetch"), []);

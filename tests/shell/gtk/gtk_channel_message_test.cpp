@@ -1,6 +1,6 @@
-// The message-channel road's translation: the call the channel script posts
-// into the same request the scheme road makes, and the answer into the
-// reply value. JavaScriptCore values of a context of the test's own.
+// The message-channel road's translation: the call text the channel script
+// posts into the same request the scheme road makes, and the answer into the
+// reply text. JavaScriptCore values of a context of the test's own.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -29,18 +29,37 @@ class ChannelMessage : public ::testing::Test {
  protected:
   Value evaluate(const std::string& code) { return Value(jsc_context_evaluate(context_.get(), code.c_str(), -1)); }
 
-  std::optional<IpcRequest> read(const std::string& message, std::string origin = "https://app.velmora.dev") {
-    return read_channel_message(evaluate("(" + message + ")").get(), std::move(origin), "main");
+  // A call as the page's text: a head line, then the body.
+  std::optional<IpcRequest> read(const std::string& head, const std::string& body = "",
+                                 std::string origin = "https://app.velmora.dev") {
+    auto call = read_value(text_value(head + "\n" + body), std::move(origin));
+    if (call) {
+      EXPECT_EQ(call->id, 4000000000u) << head;
+    }
+    return call ? std::optional(std::move(call->request)) : std::nullopt;
   }
 
-  // The reply value as JSON text, the way the page would see its fields.
+  std::optional<velmora::shell::gtk::ChannelMessage> read_value(Value message,
+                                                                std::string origin = "https://app.velmora.dev") {
+    return read_channel_message(message.get(), std::move(origin), "main");
+  }
+
+  Value text_value(const std::string& text) {
+    GBytes* bytes = g_bytes_new(text.data(), text.size());
+    Value value(jsc_value_new_string_from_bytes(context_.get(), bytes));
+    g_bytes_unref(bytes);
+    return value;
+  }
+
+  // The reply text as the page reads it.
   std::string reply_of(const IpcResponse& response) {
-    Value reply(channel_reply(context_.get(), response));
-    jsc_context_set_value(context_.get(), "reply", reply.get());
-    Value text = evaluate("JSON.stringify(reply)");
-    char* chars = jsc_value_to_string(text.get());
-    std::string out = chars;
-    g_free(chars);
+    Value reply(channel_reply(context_.get(), 7, response));
+    EXPECT_TRUE(jsc_value_is_string(reply.get()));
+    GBytes* bytes = jsc_value_to_string_as_bytes(reply.get());
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    std::string out(data, size);
+    g_bytes_unref(bytes);
     return out;
   }
 
@@ -58,9 +77,11 @@ std::string header(const IpcRequest& r, const std::string& name) {
 std::string body_of(const IpcRequest& r) { return {r.body.begin(), r.body.end()}; }
 
 TEST_F(ChannelMessage, BecomesTheRequestTheSchemeRoadMakes) {
-  auto r = read(R"({cmd: "plugin:window|title", text: '{"label":"main"}', headers: {
-      "content-type": "application/json", "casement-callback": "11", "casement-error": "12",
-      "casement-invoke-key": "k3y", "casement-channel-id": "7", "origin": "https://forged.example"}})");
+  // The head is one line: the body starts after its first line end.
+  auto r = read(R"({"id":4000000000,"cmd":"plugin:window|title","headers":{)"
+                R"("content-type":"application/json","casement-callback":"11","casement-error":"12",)"
+                R"("casement-invoke-key":"k3y","casement-channel-id":"7","origin":"https://forged.example"}})",
+                R"({"label":"main"})");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->method, "POST");
   EXPECT_EQ(r->path, "plugin%3Awindow%7Ctitle");
@@ -78,25 +99,37 @@ TEST_F(ChannelMessage, BecomesTheRequestTheSchemeRoadMakes) {
 }
 
 TEST_F(ChannelMessage, BodyIsTextWholeOrBase64Bytes) {
-  EXPECT_EQ(read(R"({cmd: "c", headers: {}, bytes: "AP8H"})")->body, (std::vector<std::uint8_t>{0, 255, 7}));
-  EXPECT_EQ(body_of(*read(R"({cmd: "c", headers: {}, text: "a\u0000b\u00e9"})")), std::string("a\0b\xc3\xa9", 5));
-  EXPECT_TRUE(read(R"({cmd: "c", headers: {}})")->body.empty());
+  const std::string head = R"({"id":4000000000,"cmd":"c","headers":{})";
+  EXPECT_EQ(read(head + R"(,"bytes":true})", "AP8H")->body, (std::vector<std::uint8_t>{0, 255, 7}));
+  EXPECT_EQ(body_of(*read(head + "}", std::string("a\0b\xc3\xa9\n{", 7))), std::string("a\0b\xc3\xa9\n{", 7));
+  EXPECT_EQ(body_of(*read(head + R"(,"bytes":false})", "AP8H")), "AP8H");
+  EXPECT_TRUE(read(head + "}")->body.empty());
 }
 
 TEST_F(ChannelMessage, MalformedMessagesAreDropped) {
-  for (const char* message : {
-           R"("not a call")",
+  for (const char* head : {
+           R"(not a call)",
            R"([1, 2])",
-           R"({headers: {}})",  // no cmd
-           R"({cmd: 7, headers: {}})",
-           R"({cmd: "c"})",  // no headers
-           R"({cmd: "c", headers: ["a", "b"]})",
-           R"({cmd: "c", headers: {a: 1}})",
-           R"({cmd: "c", headers: {}, text: {deep: [1]}})",  // the body is text or nothing
-           R"({cmd: "c", headers: {}, bytes: [1, 2]})",
+           R"({"id":1,"headers":{}})",  // no cmd
+           R"({"id":1,"cmd":7,"headers":{}})",
+           R"({"id":1,"cmd":"c"})",        // no headers
+           R"({"cmd":"c","headers":{}})",  // no id
+           R"({"id":-1,"cmd":"c","headers":{}})",
+           R"({"id":4294967296,"cmd":"c","headers":{}})",
+           R"({"id":"1","cmd":"c","headers":{}})",
+           R"({"id":1,"cmd":"c","headers":["a","b"]})",
+           R"({"id":1,"cmd":"c","headers":{"a":1}})",
+           R"({"id":1,"cmd":"c","headers":{"a":{"b":"c"}}})",  // nested deeper than a head
+           R"({"id":1,"cmd":"c","headers":{},"bytes":"yes"})",
        }) {
-    EXPECT_FALSE(read(message)) << message;
+    EXPECT_FALSE(read(head)) << head;
   }
+  // Only a text is a call, and one with a head line.
+  EXPECT_FALSE(read_value(Value(jsc_value_new_number(context_.get(), 1))));
+  EXPECT_FALSE(read_value(evaluate(R"(({id: 1, cmd: "c", headers: {}, text: "{}"}))")));
+  EXPECT_FALSE(read_value(text_value(R"({"id":1,"cmd":"c","headers":{}})")));
+  // Deeply nested, the head is refused before it is parsed.
+  EXPECT_FALSE(read_value(text_value(std::string(100000, '[') + "\n")));
 }
 
 struct ReplyCase {
@@ -108,18 +141,24 @@ struct ReplyCase {
 };
 
 TEST_F(ChannelMessage, ReplyCarriesStatusTypeAndBody) {
-  for (
-      const ReplyCase& c : {
-          ReplyCase{200, "ok", "application/json", R"({"a":[1,2]})",
-                    R"({"status":200,"ipcStatus":"ok","contentType":"application/json","text":"{\"a\":[1,2]}"})"},
-          ReplyCase{
-              200, "error", "application/json", R"("Command c not found")",
-              R"({"status":200,"ipcStatus":"error","contentType":"application/json","text":"\"Command c not found\""})"},
-          ReplyCase{200, "ok", "application/octet-stream", std::string("\x01\xff\0", 3),
-                    R"({"status":200,"ipcStatus":"ok","contentType":"application/octet-stream","bytes":"Af8A"})"},
-          ReplyCase{500, "", "text/plain", "missing Origin header",
-                    R"({"status":500,"ipcStatus":null,"contentType":"text/plain","text":"missing Origin header"})"},
-      }) {
+  for (const ReplyCase& c : {
+           ReplyCase{200, "ok", "application/json", "{\"a\":[1,2]}\n",
+                     R"({"bytes":false,"contentType":"application/json","id":7,"ipcStatus":"ok","status":200})"
+                     "\n{\"a\":[1,2]}\n"},
+           ReplyCase{200, "error", "application/json", R"("Command c not found")",
+                     R"({"bytes":false,"contentType":"application/json","id":7,"ipcStatus":"error","status":200})"
+                     "\n\"Command c not found\""},
+           ReplyCase{200, "ok", "application/octet-stream", std::string("\x01\xff\0", 3),
+                     R"({"bytes":true,"contentType":"application/octet-stream","id":7,"ipcStatus":"ok","status":200})"
+                     "\nAf8A"},
+           ReplyCase{500, "", "text/plain", "missing Origin header",
+                     R"({"bytes":false,"contentType":"text/plain","id":7,"ipcStatus":null,"status":500})"
+                     "\nmissing Origin header"},
+           // Text that is not UTF-8 reads as the scheme road's decoder reads it.
+           ReplyCase{200, "ok", "text/plain", "a\xff.",
+                     R"({"bytes":false,"contentType":"text/plain","id":7,"ipcStatus":"ok","status":200})"
+                     "\na\xef\xbf\xbd."},
+       }) {
     IpcResponse response;
     response.status = c.status;
     if (!c.ipc_status.empty()) response.headers.push_back({"Casement-Ipc-Status", c.ipc_status});
@@ -146,7 +185,8 @@ TEST_F(ChannelMessage, NestingLimitHoldsOnThisRoadToo) {
   for (const Case& c : {Case{velmora::shell::bridge::max_page_json_depth, 200, "\"Command print_hello not found\""},
                         Case{velmora::shell::bridge::max_page_json_depth + 1, 500, "request body is nested too deeply"},
                         Case{100000, 500, "request body is nested too deeply"}}) {
-    auto request = read(fmt::format(R"({{cmd: "print_hello", headers: {}, text: "{}"}})", headers, nested(c.depth)));
+    auto request =
+        read(fmt::format(R"({{"id":4000000000,"cmd":"print_hello","headers":{}}})", headers), nested(c.depth));
     ASSERT_TRUE(request) << c.depth;
     EXPECT_EQ(body_of(*request), nested(c.depth));
     auto response = fixture.handler->handle(*request);

@@ -57,8 +57,9 @@ async function keyOnTheMessageRoad() {
   return { key, first };
 }
 
+// A call on the message road is one text: a head line of JSON, then the body.
 function invokeKeyOfCall(call) {
-  return call.headers["casement-invoke-key"];
+  return JSON.parse(call.slice(0, call.indexOf("\n"))).headers["casement-invoke-key"];
 }
 
 // A page on the scheme road learns it through key.html, a page of its origin

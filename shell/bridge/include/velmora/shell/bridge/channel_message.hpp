@@ -1,6 +1,6 @@
 #pragma once
 // The page's message-channel road, without the toolkit: the call the shell's
-// channel script posts ({cmd, headers, text | bytes}) turned into the same
+// channel script posts (one text, below) turned into the same
 // request the scheme road makes, and the handler's answer turned into the
 // fields of the value the script hands back to the page.
 
@@ -25,6 +25,18 @@ struct ChannelCall {
 // `origin` is the serialized origin of the calling web view's page.
 runtime::IpcRequest channel_request(ChannelCall call, std::string origin, std::string webview_label);
 
+// The text the channel script posts: a head line of JSON, {"id": the
+// call's callback id, "cmd": its key, "headers": {name: text}, "bytes":
+// true when the body is in base64}, then the body. Empty for any other text.
+struct ChannelCallText {
+  std::uint32_t id = 0;
+  std::string cmd;
+  std::vector<runtime::IpcHeader> headers;
+  bool body_in_base64 = false;
+  std::string_view body;  // within the text read
+};
+std::optional<ChannelCallText> read_channel_call(std::string_view text);
+
 // {status, ipcStatus, contentType, text | bytes}: a byte answer goes to the
 // page in base64, any other as text.
 struct ChannelReplyFields {
@@ -35,6 +47,11 @@ struct ChannelReplyFields {
   const std::vector<std::uint8_t>& body;
 };
 ChannelReplyFields channel_reply_fields(const runtime::IpcResponse& response);
+
+// The reply text's head line for call `id`, its newline included:
+// {"id", "status", "ipcStatus", "contentType", "bytes"}; the body (in base64
+// when "bytes" is true) follows it.
+std::string channel_reply_head(std::uint32_t id, const ChannelReplyFields& fields);
 
 // encodeURIComponent: UTF-8 bytes outside A-Z a-z 0-9 - _ . ! ~ * ' ( ) as %XX.
 std::string encode_uri_component(std::string_view text);

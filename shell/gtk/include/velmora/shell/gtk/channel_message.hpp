@@ -1,11 +1,12 @@
 #pragma once
 // The page's message-channel road on JavaScriptCore values: the call the
-// shell's channel script posts read out of its value, and the answer
-// written into the value the script hands back to the page. What the call
+// shell's channel script posts read out of its text, and the answer written
+// into the text the script hands back to the page. What the call
 // and the answer mean is the bridge's (velmora/shell/bridge/channel_message.hpp).
 
 #include <jsc/jsc.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,13 +14,18 @@
 
 namespace velmora::shell::gtk {
 
+// A call read out of the channel's message, and the id its reply names.
+struct ChannelMessage {
+  runtime::IpcRequest request;
+  std::uint32_t id = 0;
+};
+
 // Empty for a message that is not a well-formed call (it is dropped).
 // `origin` is the serialized origin of the calling web view's page.
-std::optional<runtime::IpcRequest> read_channel_message(JSCValue* message, std::string origin,
-                                                        std::string webview_label);
+std::optional<ChannelMessage> read_channel_message(JSCValue* message, std::string origin, std::string webview_label);
 
-// {status, ipcStatus, contentType, text | bytes}: a byte answer in base64,
-// any other as text. The caller owns the value.
-JSCValue* channel_reply(JSCContext* context, const runtime::IpcResponse& response);
+// The reply text to call `id`: its head line, then the answer's body, in
+// base64 when it is bytes. The caller owns the value.
+JSCValue* channel_reply(JSCContext* context, std::uint32_t id, const runtime::IpcResponse& response);
 
 }  // namespace velmora::shell::gtk

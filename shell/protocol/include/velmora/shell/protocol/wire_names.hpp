@@ -26,11 +26,12 @@ inline constexpr std::string_view body_guard_header = "Casement-Body-Guard";
 // a script world of the shell's own, which the page's scripts cannot enter.
 inline constexpr const char* message_channel_name = "casementIpc";
 inline constexpr const char* message_channel_world = "casement";
-// Dispatched on the document by the page bridge; detail: {id, cmd, headers,
-// text | bytes} (bytes in base64).
+// Dispatched on the document by the page bridge; detail: one text, a head
+// line of JSON {id, cmd, headers, bytes?} and the body after it (bytes in
+// base64).
 inline constexpr std::string_view channel_call_event = "casement-ipc-call";
-// Dispatched back for each answered call; detail: {id, status, ipcStatus,
-// contentType, text | bytes}.
+// Dispatched back for each answered call; detail: one text, a head line
+// {id, status, ipcStatus, contentType, bytes} and the body after it.
 inline constexpr std::string_view channel_reply_event = "casement-ipc-reply";
 
 // The page-side objects the shell's scripts define on the window.

@@ -1,0 +1,78 @@
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "velmora/shell/bridge/channel_message.hpp"
+#include "velmora/shell/bridge/json_text.hpp"
+
+namespace velmora::shell::bridge {
+namespace {
+
+// A head is an object of an object of texts at most: one nested deeper is
+// none of the channel script's, and is not parsed at all.
+bool shallow(std::string_view text) {
+  int depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > 2) return false;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<ChannelCallText> read_channel_call(std::string_view text) {
+  const auto end_of_head = text.find('\n');
+  if (end_of_head == std::string_view::npos || !shallow(text.substr(0, end_of_head))) return std::nullopt;
+  const auto head = nlohmann::json::parse(text.substr(0, end_of_head), nullptr, false);
+  if (!head.is_object()) return std::nullopt;
+  const auto id = head.find("id");
+  const auto cmd = head.find("cmd");
+  const auto headers = head.find("headers");
+  const auto bytes = head.find("bytes");
+  if (id == head.end() || !id->is_number_unsigned() ||
+      id->get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
+    return std::nullopt;
+  if (cmd == head.end() || !cmd->is_string() || headers == head.end() || !headers->is_object()) return std::nullopt;
+  if (bytes != head.end() && !bytes->is_boolean()) return std::nullopt;
+  ChannelCallText call{.id = id->get<std::uint32_t>(),
+                       .cmd = cmd->get<std::string>(),
+                       .headers = {},
+                       .body_in_base64 = bytes != head.end() && bytes->get<bool>(),
+                       .body = text.substr(end_of_head + 1)};
+  for (const auto& [name, value] : headers->items()) {
+    if (!value.is_string()) return std::nullopt;
+    call.headers.push_back({name, value.get<std::string>()});
+  }
+  return call;
+}
+
+std::string channel_reply_head(std::uint32_t id, const ChannelReplyFields& fields) {
+  const nlohmann::json head = {
+      {"id", id},
+      {"status", fields.status},
+      {"ipcStatus", fields.ipc_status ? nlohmann::json(*fields.ipc_status) : nlohmann::json(nullptr)},
+      {"contentType", fields.content_type},
+      {"bytes", fields.body_is_bytes},
+  };
+  std::string text = json_text(head);
+  text.push_back('\n');
+  return text;
+}
+
+}  // namespace velmora::shell::bridge
