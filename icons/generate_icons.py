@@ -42,7 +42,7 @@ def draw_globe(size, grid_lines):
     c = size / 2
     r = size * 0.47
     line = max(1, round(size * 0.018))
-    # Longitudes: ellipses narrowing towards the centre meridian.
+    # Longitudes: ellipses narrowing towards the center meridian.
     for k in range(1, grid_lines + 1):
         half = r * math.cos(k * math.pi / (2 * (grid_lines + 1)))
         g.ellipse((c - half, c - r, c + half, c + r), outline=GRID, width=line)
@@ -58,14 +58,14 @@ def draw_globe(size, grid_lines):
     return im
 
 
-def draw_word(d, text, centre_x, centre_y, px, stroke):
+def draw_word(d, text, center_x, center_y, px, stroke):
     """One row of logo lettering: a red-orange shadow, then orange letters
     with red-orange edges."""
     f = font(px)
     shadow = max(1, round(px * 0.07))
     kwargs = dict(font=f, anchor="mm", stroke_width=stroke, stroke_fill=EDGE)
-    d.text((centre_x + shadow, centre_y + shadow), text, fill=EDGE, **kwargs)
-    d.text((centre_x, centre_y), text, fill=LETTER, **kwargs)
+    d.text((center_x + shadow, center_y + shadow), text, fill=EDGE, **kwargs)
+    d.text((center_x, center_y), text, fill=LETTER, **kwargs)
 
 
 def fit(text, px, width):

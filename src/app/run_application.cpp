@@ -35,8 +35,8 @@ void run_application_with(StartupSteps steps) {
   auto application =
       shell::application::build_application(std::move(builder), std::move(context), &shell::gtk::create_gtk_runtime);
   if (!application) fail_build(application.error());
-  if (auto initialised = shell::application::initialise_registered_groups(*application); !initialised) {
-    fail_build(initialised.error());
+  if (auto initialized = shell::application::initialize_registered_groups(*application); !initialized) {
+    fail_build(initialized.error());
   }
   shell::application::run_application_loop(std::move(*application));
 }

@@ -77,7 +77,7 @@ TEST_F(AppWindowTest, ShowsTheFrontEndPageInsideTheWholeWindow) {
   report("painted");
   WindowGeometry g = wait_for_size(1200, 800);
   const std::filesystem::path shot = std::filesystem::path(VELMORA_TEST_OUTPUT) / "app_window_screenshot.png";
-  // The page's background, #2e8b57, at the centre and just inside each corner:
+  // The page's background, #2e8b57, at the center and just inside each corner:
   // the shell draws nothing of its own inside the frame.
   const Rgb page{46, 139, 87};
   const std::pair<int, int> points[] = {

@@ -110,7 +110,7 @@ class StartupOnDisplay : public ::testing::Test {
   ScratchFolder data_home_{"startup-test"};
 };
 
-TEST_F(StartupOnDisplay, FailingGroupInitialisationStopsWithTheBuildFailureMessage) {
+TEST_F(StartupOnDisplay, FailingGroupInitializationStopsWithTheBuildFailureMessage) {
   ChildProcessResult result = run_probe({"group-failure"});
   EXPECT_EQ(result.exit_code, 101) << describe_end(result);
   EXPECT_THAT(result.standard_error, ContainsRegex("\nerror while running the Casement application: "

@@ -1,7 +1,7 @@
 // The window, web view, path, image and resources operations as the front
 // end meets them in the real program: the replies to every served call, the
 // errors of bad arguments and of what is not served, and the window's
-// geometry and maximisation changing under the page.
+// geometry and maximization changing under the page.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ class WebViewWindowTest : public LoopbackAppTest {
     ADD_FAILURE() << "last state seen: " << last.dump();
     return last;
   }
-  // The maximised flag can change a moment before the size follows it, so
+  // The maximized flag can change a moment before the size follows it, so
   // each waits for both.
   json wait_for_maximized() {
     return wait_for_state([](const json& s) { return s["maximized"] == true && s["innerSize"]["width"] > 1200; });
@@ -178,7 +178,7 @@ TEST_F(WebViewWindowTest, ResizingTheWindowChangesItsInnerSize) {
   }
 }
 
-TEST_F(WebViewWindowTest, DoublePressOnADragRegionAndTheToggleMaximiseAndRestore) {
+TEST_F(WebViewWindowTest, DoublePressOnADragRegionAndTheToggleMaximizeAndRestore) {
   start_page();
   const WindowGeometry before = wait_for_size(1200, 800);
   wait_for_restored();

@@ -81,9 +81,9 @@ std::expected<Application, BuildError> build_application(ApplicationBuilder buil
   return application;
 }
 
-std::expected<void, BuildError> initialise_registered_groups(Application& application) {
+std::expected<void, BuildError> initialize_registered_groups(Application& application) {
   auto& manager = *application.manager;
-  if (auto done = manager.groups.initialise_all(application.handle, manager.config.pluginSettings); !done) {
+  if (auto done = manager.groups.initialize_all(application.handle, manager.config.pluginSettings); !done) {
     return std::unexpected(BuildError{done.error()});
   }
   return {};

@@ -6,7 +6,7 @@ namespace velmora::shell::application {
 
 namespace {
 
-std::filesystem::path normalise(const std::filesystem::path& joined) {
+std::filesystem::path normalize(const std::filesystem::path& joined) {
   std::vector<std::filesystem::path> names;
   for (const auto& part : joined.relative_path()) {
     if (part == "." || part.empty()) continue;
@@ -29,7 +29,7 @@ std::optional<std::filesystem::path> fixed_runtime_folder(const std::optional<st
     return std::nullopt;
   }
   // operator/ already lets an absolute path replace the folder.
-  return normalise(executable->parent_path() / configured);
+  return normalize(executable->parent_path() / configured);
 }
 
 }  // namespace velmora::shell::application

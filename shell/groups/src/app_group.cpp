@@ -4,7 +4,7 @@
 
 namespace velmora::shell::groups {
 
-// Its initialisation step has nothing to prepare.
+// Its initialization step has nothing to prepare.
 AppGroup::AppGroup(AppIdentity identity)
     : HostOperationGroup("app", [](const ApplicationHandle&) -> std::expected<void, std::string> { return {}; }),
       identity_(std::move(identity)) {}

@@ -17,7 +17,7 @@ std::string GroupInitializationError::debug_form() const {
 }
 
 std::string GroupInitializationError::describe() const {
-  return fmt::format("group {} failed to initialise: {}", group, text);
+  return fmt::format("group {} failed to initialize: {}", group, text);
 }
 
 }  // namespace velmora::shell::groups

@@ -20,14 +20,14 @@ std::expected<void, GroupInitializationError> GroupStore::register_group(std::un
   std::shared_ptr<HostOperationGroup> candidate(std::move(group));  // released after the lock on failure
   platform::PoisoningMutex::Guard guard(lock_);
   const std::string& name = candidate->name();
-  if (auto initialised = candidate->initialise(application, setting_of(settings, name)); !initialised)
-    return std::unexpected(GroupInitializationError{name, initialised.error()});
+  if (auto initialized = candidate->initialize(application, setting_of(settings, name)); !initialized)
+    return std::unexpected(GroupInitializationError{name, initialized.error()});
   std::erase_if(groups_, [&](const auto& g) { return g->name() == name; });
   groups_.push_back(std::move(candidate));
   return {};
 }
 
-std::expected<void, GroupInitializationError> GroupStore::initialise_all(const ApplicationHandle& application,
+std::expected<void, GroupInitializationError> GroupStore::initialize_all(const ApplicationHandle& application,
                                                                          const PluginSettings& settings) {
   platform::PoisoningMutex::Guard guard(lock_);
   if (guard.poisoned()) {
@@ -35,8 +35,8 @@ std::expected<void, GroupInitializationError> GroupStore::initialise_all(const A
         "poisoned plugin store: LockPoisoned(\"a holder of the group store's lock failed while holding it\")");
   }
   for (const auto& group : groups_) {
-    if (auto initialised = group->initialise(application, setting_of(settings, group->name())); !initialised)
-      return std::unexpected(GroupInitializationError{group->name(), initialised.error()});
+    if (auto initialized = group->initialize(application, setting_of(settings, group->name())); !initialized)
+      return std::unexpected(GroupInitializationError{group->name(), initialized.error()});
   }
   return {};
 }

@@ -4,10 +4,10 @@
 
 namespace velmora::shell::groups {
 
-HostOperationGroup::HostOperationGroup(std::string name, InitialisationStep step)
+HostOperationGroup::HostOperationGroup(std::string name, InitializationStep step)
     : name_(std::move(name)), step_(std::move(step)) {}
 
-std::expected<void, std::string> HostOperationGroup::initialise(const ApplicationHandle& application,
+std::expected<void, std::string> HostOperationGroup::initialize(const ApplicationHandle& application,
                                                                 const nlohmann::json& setting) {
   application_ = application;
   if (!step_) return {};

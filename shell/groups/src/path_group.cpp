@@ -176,7 +176,7 @@ bridge::CommandOutcome PathGroup::resolve_directory(const bridge::CommandCall& c
   if (*path && posix_path::is_absolute(**path))
     return arguments->error(fmt::format("argument \"path\" must be a relative path, found \"{}\"", **path));
 
-  (void)store_->get<PathResolver>();  // filed by this group's initialisation
+  (void)store_->get<PathResolver>();  // filed by this group's initialization
   const Folder folder = named->find(*store_, app_identifier_);
   if (!folder) return arguments->error(fmt::format("the {} folder is unknown: {}", named->description, folder.error()));
   const std::string relative = path->value_or("");

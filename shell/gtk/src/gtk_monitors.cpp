@@ -14,7 +14,7 @@ runtime::PhysicalRect physical(const GdkRectangle& rect, int scale) {
   };
 }
 
-// The model is what a person recognises; the index keeps two nameless
+// The model is what a person recognizes; the index keeps two nameless
 // monitors apart.
 std::string monitor_name(GdkMonitor* monitor) {
   GdkDisplay* display = gdk_monitor_get_display(monitor);

@@ -71,8 +71,8 @@ runtime::WindowStates GtkWindowControl::states() const {
       .focused = gtk_window_is_active(window_) != FALSE,
       .decorated = gtk_window_get_decorated(window_) != FALSE,
       .resizable = resizable,
-      // Window managers offer maximising to resizable windows only, and
-      // minimising to ordinary top-level windows.
+      // Window managers offer maximizing to resizable windows only, and
+      // minimizing to ordinary top-level windows.
       .maximizable = resizable && normal,
       .minimizable = normal,
       .closable = gtk_window_get_deletable(window_) != FALSE,

@@ -7,7 +7,7 @@
 namespace velmora::shell::groups {
 namespace {
 
-// A group that counts its initialisation step's runs and can be told to fail.
+// A group that counts its initialization step's runs and can be told to fail.
 class CountingGroup final : public HostOperationGroup {
  public:
   CountingGroup(std::string name, int* runs, std::string failure = {}, std::string tag = {})
@@ -89,11 +89,11 @@ TEST(GroupStore, StepsRunOnceAndTheSecondPassOnlyHandsTheHandleAgain) {
 
   struct Later final : ApplicationState {};
   const ApplicationHandle later{std::make_shared<Later>()};
-  ASSERT_TRUE(store.initialise_all(later, {}));
+  ASSERT_TRUE(store.initialize_all(later, {}));
   EXPECT_EQ(path_runs, 1);
   EXPECT_EQ(menu_runs, 1);
   EXPECT_TRUE(store.find("path")->application_handle().has_value());
-  EXPECT_FALSE(store.find("path")->has_initialisation_step());
+  EXPECT_FALSE(store.find("path")->has_initialization_step());
 }
 
 TEST(GroupStore, PageScriptsComeInStoreOrderEachInItsOwnScope) {
@@ -115,7 +115,7 @@ TEST(GroupStore, PageScriptsComeInStoreOrderEachInItsOwnScope) {
 namespace velmora::shell::groups {
 namespace {
 
-// A group whose initialisation step stops, as a failure inside a holder of
+// A group whose initialization step stops, as a failure inside a holder of
 // the store's lock would.
 class StoppingGroup final : public HostOperationGroup {
  public:
@@ -131,7 +131,7 @@ TEST(GroupStore, AHolderThatFailedLeavesThePoisonedStoreToStopTheNextPass) {
   ASSERT_TRUE(store.register_group(std::make_unique<StepFreeGroup>("path"), {}, {}));
   EXPECT_THROW((void)store.register_group(std::make_unique<StoppingGroup>(), {}, {}), platform::FatalStop);
   try {
-    (void)store.initialise_all({}, {});
+    (void)store.initialize_all({}, {});
     FAIL() << "the second pass went on over a poisoned store";
   } catch (const platform::FatalStop& stop) {
     EXPECT_TRUE(stop.message.starts_with("poisoned plugin store: ")) << stop.message;
@@ -141,8 +141,8 @@ TEST(GroupStore, AHolderThatFailedLeavesThePoisonedStoreToStopTheNextPass) {
 TEST(GroupStore, AnUnpoisonedStorePassesAgain) {
   GroupStore store;
   ASSERT_TRUE(store.register_group(std::make_unique<StepFreeGroup>("path"), {}, {}));
-  EXPECT_TRUE(store.initialise_all({}, {}));
-  EXPECT_TRUE(store.initialise_all({}, {}));
+  EXPECT_TRUE(store.initialize_all({}, {}));
+  EXPECT_TRUE(store.initialize_all({}, {}));
 }
 
 }  // namespace

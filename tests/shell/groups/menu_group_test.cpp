@@ -45,7 +45,7 @@ class MenuGroupTest : public ::testing::Test {
  protected:
   MenuGroupTest() {
     state_.add(std::make_unique<bridge::ChannelDataQueue>());
-    EXPECT_TRUE(group_.initialise(ApplicationHandle{}, nullptr).has_value());
+    EXPECT_TRUE(group_.initialize(ApplicationHandle{}, nullptr).has_value());
   }
 
   nlohmann::json json_answer(std::string_view command, std::string_view arguments) {

@@ -41,7 +41,7 @@ class ResolveDirectory : public ::testing::Test {
     set("HOME", home_.string());
     set("TMPDIR", home_.string());
 
-    ASSERT_TRUE(group_.initialise(ApplicationHandle{}, nullptr).has_value());
+    ASSERT_TRUE(group_.initialize(ApplicationHandle{}, nullptr).has_value());
     store_.add(std::make_unique<ProcessEnvironment>(ProcessEnvironment{{"velmora"}}));
   }
 
@@ -74,7 +74,7 @@ class ResolveDirectory : public ::testing::Test {
   std::array<std::optional<std::string>, variables_read.size()> saved_;
 };
 
-TEST_F(ResolveDirectory, InitialisationFilesThePathResolver) { EXPECT_NE(store_.find<PathResolver>(), nullptr); }
+TEST_F(ResolveDirectory, InitializationFilesThePathResolver) { EXPECT_NE(store_.find<PathResolver>(), nullptr); }
 
 TEST_F(ResolveDirectory, BaseFoldersFallBackBelowHome) {
   const struct {

@@ -114,11 +114,11 @@ TEST_F(GtkWindowTest, ShowsThePageFromTheLoopbackServer) {
   const std::filesystem::path shot = std::filesystem::path(VELMORA_TEST_OUTPUT) / "gtk_page_screenshot.png";
   // The page's background, #1e90ff, once the screen shows the page.
   const Rgb page{30, 144, 255};
-  auto centre = [&](const std::filesystem::path& seen) {
+  auto center = [&](const std::filesystem::path& seen) {
     return pixel_at(display_, seen, g.x + g.width / 2, g.y + g.height / 2);
   };
-  wait_for_screen(display_, shot, [&](const std::filesystem::path& seen) { return centre(seen) == page; });
-  EXPECT_EQ(centre(shot), page);
+  wait_for_screen(display_, shot, [&](const std::filesystem::path& seen) { return center(seen) == page; });
+  EXPECT_EQ(center(shot), page);
 }
 
 TEST_F(GtkWindowTest, SchemeCallReachesTheHandlerWithThePageOrigin) {

@@ -14,7 +14,7 @@
 
 namespace velmora::shell::application {
 
-// A build step's error, by kind. Only group initialisation can fail.
+// A build step's error, by kind. Only group initialization can fail.
 struct BuildError {
   groups::GroupInitializationError group_initialization;
   // The kind's name and its fields: GroupInitialization("group", "text")
@@ -23,12 +23,12 @@ struct BuildError {
 
 // Makes the runtime through `make_runtime`, so it must run where the backend
 // may be made (the main thread); every failure other than a group's
-// initialisation ends the process.
+// initialization ends the process.
 std::expected<Application, BuildError> build_application(ApplicationBuilder builder, definition::AppContext context,
                                                          const runtime::RuntimeFactory& make_runtime);
 
 // The driver's last build step: every registered group is handed the
 // application handle once more.
-std::expected<void, BuildError> initialise_registered_groups(Application& application);
+std::expected<void, BuildError> initialize_registered_groups(Application& application);
 
 }  // namespace velmora::shell::application

@@ -1,6 +1,6 @@
 #pragma once
 // The shell's handle on the application, as the groups receive it at every
-// initialisation. The build fills it; the groups keep it opaque.
+// initialization. The build fills it; the groups keep it opaque.
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 namespace velmora::shell::groups {
 
 // Marked elements (data-casement-drag-region) move the window on a primary
-// press and toggle maximisation on a double press.
+// press and toggle maximization on a double press.
 std::string drag_region_script();
 
 }  // namespace velmora::shell::groups

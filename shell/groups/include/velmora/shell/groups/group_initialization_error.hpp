@@ -1,5 +1,5 @@
 #pragma once
-// A host-operation group that failed to initialise.
+// A host-operation group that failed to initialize.
 
 #include <string>
 

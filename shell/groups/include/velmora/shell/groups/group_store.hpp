@@ -26,17 +26,17 @@ using PluginSettings = std::unordered_map<std::string, nlohmann::json>;
 
 class GroupStore final : public bridge::CallRouter {
  public:
-  // Initialises the group under the store's lock; on success it replaces any
+  // Initializes the group under the store's lock; on success it replaces any
   // group of the same name and goes to the end. On failure the group is
   // released and the store is unchanged.
   std::expected<void, GroupInitializationError> register_group(std::unique_ptr<HostOperationGroup> group,
                                                                const ApplicationHandle& application,
                                                                const PluginSettings& settings);
 
-  // Initialises every group again, in order, stopping at the first failure.
+  // Initializes every group again, in order, stopping at the first failure.
   // Steps already consumed do not run again. A store whose lock a failing
   // holder left behind is a fatal stop ("poisoned plugin store").
-  std::expected<void, GroupInitializationError> initialise_all(const ApplicationHandle& application,
+  std::expected<void, GroupInitializationError> initialize_all(const ApplicationHandle& application,
                                                                const PluginSettings& settings);
 
   // The first group of that name. Shared, so a call in flight keeps its group

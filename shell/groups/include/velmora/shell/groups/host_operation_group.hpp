@@ -26,9 +26,9 @@ struct CustomUriScheme {
 class HostOperationGroup {
  public:
   // Success, or the failure's text.
-  using InitialisationStep = std::function<std::expected<void, std::string>(const ApplicationHandle&)>;
+  using InitializationStep = std::function<std::expected<void, std::string>(const ApplicationHandle&)>;
 
-  explicit HostOperationGroup(std::string name, InitialisationStep step = {});
+  explicit HostOperationGroup(std::string name, InitializationStep step = {});
   virtual ~HostOperationGroup() = default;
   HostOperationGroup(const HostOperationGroup&) = delete;
   HostOperationGroup& operator=(const HostOperationGroup&) = delete;
@@ -48,15 +48,15 @@ class HostOperationGroup {
   // Keeps the handle; the first call that finds the step still present takes
   // it out and runs it, so it runs at most once in the group's life. A group
   // with a step takes no settings: only a null `setting` is accepted.
-  std::expected<void, std::string> initialise(const ApplicationHandle& application, const nlohmann::json& setting);
+  std::expected<void, std::string> initialize(const ApplicationHandle& application, const nlohmann::json& setting);
 
-  bool has_initialisation_step() const { return static_cast<bool>(step_); }
-  // The handle from the last initialisation.
+  bool has_initialization_step() const { return static_cast<bool>(step_); }
+  // The handle from the last initialization.
   const std::optional<ApplicationHandle>& application_handle() const { return application_; }
 
  private:
   std::string name_;
-  InitialisationStep step_;
+  InitializationStep step_;
   std::optional<ApplicationHandle> application_;
 };
 

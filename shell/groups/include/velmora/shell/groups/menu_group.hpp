@@ -23,7 +23,7 @@ namespace velmora::shell::groups {
 
 struct MenuGroupParts {
   ResourceTables& resources;
-  // Gets the MenuChannelTable at initialisation; holds the ChannelDataQueue.
+  // Gets the MenuChannelTable at initialization; holds the ChannelDataQueue.
   SharedStateStore& state;
   MenuStash& stash;
   runtime::RuntimeMenus& menus;

@@ -27,7 +27,7 @@ namespace velmora::shell::groups {
 
 class PathGroup final : public HostOperationGroup {
  public:
-  // Its initialisation step files the path resolver in `store`.
+  // Its initialization step files the path resolver in `store`.
   PathGroup(SharedStateStore& store, std::string app_identifier);
 
   bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {

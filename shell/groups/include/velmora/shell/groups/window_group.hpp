@@ -1,6 +1,6 @@
 #pragma once
 // The "window" group: what the page may learn about the windows, and
-// toggling maximisation (the drag regions' double press). Arguments are one
+// toggling maximization (the drag regions' double press). Arguments are one
 // JSON object; `label` names the window, the calling one when omitted.
 // Sizes and positions are physical pixels.
 //
@@ -17,7 +17,7 @@
 //   monitor_from_point {x, y}  -> the monitor holding that screen point, or null
 //   available_monitors         -> [monitor, ...]
 //   internal_toggle_maximize   -> null; a window that cannot be resized or
-//                                 maximised is left as it is
+//                                 maximized is left as it is
 // A monitor is {name, position, size, workArea {position, size}, scaleFactor}.
 
 #include "velmora/shell/groups/host_operation_group.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 // What the runtime tells about its live windows, web views and monitors, and
-// the one change the page may ask of a window (toggling maximisation). All
+// the one change the page may ask of a window (toggling maximization). All
 // sizes and positions are physical pixels. Main thread only: a control is
 // valid until its window is destroyed.
 
@@ -58,7 +58,7 @@ class WindowControl {
   virtual std::optional<Theme> theme() const = 0;
   // The monitor that holds most of the window; empty when it is on none.
   virtual std::optional<MonitorInfo> current_monitor() const = 0;
-  // Maximises a window that is not maximised, restores one that is.
+  // Maximizes a window that is not maximized, restores one that is.
   virtual void toggle_maximize() = 0;
 };
 

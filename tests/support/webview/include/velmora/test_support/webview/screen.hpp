@@ -1,6 +1,6 @@
 #pragma once
 // What the screen of a virtual display shows: screenshots of the whole
-// screen, kept for a person to look at, and the colours of their pixels.
+// screen, kept for a person to look at, and the colors of their pixels.
 
 #include <filesystem>
 #include <functional>
@@ -18,7 +18,7 @@ struct Rgb {
   }
 };
 
-// The colour at screen point (x, y) of the screenshot `shot`; -1s when it
+// The color at screen point (x, y) of the screenshot `shot`; -1s when it
 // cannot be read.
 Rgb pixel_at(const VirtualDisplay& display, const std::filesystem::path& shot, int x, int y);
 
