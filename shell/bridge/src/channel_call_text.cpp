@@ -4,41 +4,21 @@
 
 #include "velmora/shell/bridge/channel_message.hpp"
 #include "velmora/shell/bridge/json_text.hpp"
+#include "velmora/shell/bridge/page_json.hpp"
 
 namespace velmora::shell::bridge {
 namespace {
 
 // A head is an object of an object of texts at most: one nested deeper is
 // none of the channel script's, and is not parsed at all.
-bool shallow(std::string_view text) {
-  int depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (in_string) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > 2) return false;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return true;
-}
+constexpr std::size_t head_depth = 2;
 
 }  // namespace
 
 std::optional<ChannelCallText> read_channel_call(std::string_view text) {
   const auto end_of_head = text.find('\n');
-  if (end_of_head == std::string_view::npos || !shallow(text.substr(0, end_of_head))) return std::nullopt;
+  if (end_of_head == std::string_view::npos || json_nesting_depth(text.substr(0, end_of_head), head_depth) > head_depth)
+    return std::nullopt;
   const auto head = nlohmann::json::parse(text.substr(0, end_of_head), nullptr, false);
   if (!head.is_object()) return std::nullopt;
   const auto id = head.find("id");
