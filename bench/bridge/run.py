@@ -2,9 +2,10 @@
 """The bridge benchmark: the shell's loopback test build against the bare
 web-view window, both on the same bench page under one virtual display.
 Every round starts both, one after the other, reads their idle memory and
-processor time, then has each page take each measure by turns. Prints every
-figure as shell / bare: the ratios taken round by round (min, median, max),
-and the medians of the figures themselves.
+processor time, then has the two pages take each measure's batches by turns.
+Prints every figure as shell / bare: the ratios of the rounds (min, median,
+max), each round's the median of its pairs of batches, and the medians of the
+figures themselves.
 
     run.py PROGRAMS_JSON [--rounds N]
 
@@ -51,10 +52,12 @@ FIGURES = [
 ]
 
 
-# The page's orders in turn: each road's measures, after the page has made
-# what they send.
-ORDERS = ["prepare", "small_call", "burst", "json_up_back", "json_up", "bytes_up", "bytes_down",
-          "message road", "prepare", "message_small_call", "message_json_up_back"]
+# The measures of each road, in turn; the page prepares what a road's
+# measures send before the first of them.
+SCHEME_ROAD = ["small_call", "burst", "json_up_back", "json_up", "bytes_up", "bytes_down"]
+MESSAGE_ROAD = ["message_small_call", "message_json_up_back"]
+# Timed batches of each measure per program and round, taken by turns.
+BATCHES = 6
 
 
 def shell_environment(front_end_url):
@@ -167,14 +170,29 @@ class Program:
         shutil.rmtree(self.scratch, ignore_errors=True)
 
 
+def batches_by_turns(running, what, first):
+    """Each program warms up on `what`, then both take its timed batches by
+    turns, the one that goes first changing every pair (ABBA...), so that a
+    change in the machine's load falls on both alike. Gives the ratio of each
+    pair and each program's batches."""
+    for kind in first:
+        running[kind].order(f"warm-{what}")
+    times = {kind: [] for kind in first}
+    for index in range(BATCHES):
+        for kind in (first if index % 2 == 0 else first[::-1]):
+            times[kind].append(running[kind].order(what))
+    ratios = [s / b for s, b in zip(times["shell"], times["bare"]) if b > 0]
+    return ratios, times
+
+
 def run_round(number, programs, server, display):
-    """Both programs at once, each measure taken by one and then by the
-    other, so that a change in the machine's load falls on both. Which goes
-    first turns with every measure and every round."""
+    """Both programs at once: start-up and idle figures one after the other,
+    then every measure by turns (see batches_by_turns). A round's figure for
+    a measure is the median of its pair ratios, and of each program's
+    batches."""
     first = ("shell", "bare") if number % 2 == 0 else ("bare", "shell")
-    turns = lambda index: first if index % 2 == 0 else first[::-1]
     running = {}
-    figures = {"shell": {}, "bare": {}}
+    figures = {"shell": {}, "bare": {}, "ratio": {}}
     try:
         # One start-up at a time: the other program is not there yet or idle.
         for kind in first:
@@ -190,14 +208,16 @@ def run_round(number, programs, server, display):
         for kind in first:
             spent = process_tree.processor_seconds(pids[kind]) - before[kind]
             figures[kind]["idle_cpu"] = 100 * spent / IDLE_CPU_SECONDS
-        for index, what in enumerate(ORDERS):
-            for kind in turns(index):
-                if what == "message road":
-                    server.order(kind, what)  # the page leaves: nothing to wait for
-                else:
-                    answer = running[kind].order(what)
-                    if what != "prepare":
-                        figures[kind][what] = answer
+        for road, measures in (("scheme", SCHEME_ROAD), ("message", MESSAGE_ROAD)):
+            for kind in first:
+                if road == "message":
+                    server.order(kind, "message road")  # the page leaves: nothing to wait for
+                running[kind].order("prepare")
+            for what in measures:
+                ratios, times = batches_by_turns(running, what, first)
+                figures["ratio"][what] = statistics.median(ratios)
+                for kind in first:
+                    figures[kind][what] = statistics.median(times[kind])
     finally:
         for program in running.values():
             program.stop()
@@ -221,7 +241,7 @@ def figure(value):
 
 def table(rounds, load_before, load_after):
     lines = [
-        f"bridge benchmark: shell / bare window, {len(rounds)} rounds, ratios taken round by round",
+        f"bridge benchmark: shell / bare window, {len(rounds)} rounds of {BATCHES} batches by turns",
         f"load average before {load_before[0]:.2f} {load_before[1]:.2f} {load_before[2]:.2f}, "
         f"after {load_after[0]:.2f} {load_after[1]:.2f} {load_after[2]:.2f} ({os.cpu_count()} processors)",
         "",
@@ -230,7 +250,10 @@ def table(rounds, load_before, load_after):
     for key, what, unit, factor in FIGURES:
         shell = [r["shell"][key] * factor for r in rounds]
         bare = [r["bare"][key] * factor for r in rounds]
-        ratios = sorted(s / b for s, b in zip(shell, bare) if b > 0)
+        if key in rounds[0]["ratio"]:
+            ratios = sorted(r["ratio"][key] for r in rounds)
+        else:
+            ratios = sorted(s / b for s, b in zip(shell, bare) if b > 0)
         if ratios:
             spread = f"{ratios[0]:6.2f} {statistics.median(ratios):6.2f} {ratios[-1]:6.2f}"
         else:
