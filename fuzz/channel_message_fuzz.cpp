@@ -2,8 +2,8 @@
 // view's own origin whatever it claims, and every kind of answer becomes one
 // reply text of the shape the page reads: a head line with the call's id,
 // the status, the reply status and the content type, then the body whole, as
-// text or as base64 bytes. Input: the message text, as the channel script
-// would post it.
+// text or as base64 bytes; the session it names is its first line. Input: the
+// message text, as the page bridge would post it.
 
 #include <algorithm>
 #include <memory>
@@ -98,6 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_bytes_unref(bytes);
   const auto call = read_channel_message(message.get(), std::string(webview_origin), "main");
   if (!call) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  require(!call->session.empty() && call->session.size() <= 64 && text.starts_with(call->session + "\n") &&
+              std::all_of(call->session.begin(), call->session.end(), [](char c) { return c > 0x20 && c < 0x7f; }),
+          "the session is the text's first line, visible ASCII");
   const IpcRequest* request = &call->request;
   const auto origin = std::find_if(request->headers.begin(), request->headers.end(), is_origin_header);
   require(origin != request->headers.end() && origin->value == webview_origin &&

@@ -94,7 +94,11 @@ TEST_F(AppBridgeTest, BlockedSchemeRequestFallsBackToTheMessageChannel) {
   start(pages("csp"));
   json results = report("results");
   EXPECT_EQ(results["first"], ok("1.0.0"));
+  // Answered with the shell's world closed to it: by the page world's channel.
   EXPECT_EQ(results["second"], ok("1.0.0"));
+  EXPECT_EQ(results["direct"], json({{"anotherSession", "\"Velmora\""},
+                                     {"givenAgain", ok("1.0.0")},
+                                     {"straightOnAgain", ok("1.0.0")}}));
   // The policy did block the scheme: the answers came by the channel, the
   // same as by the scheme.
   ASSERT_FALSE(results["blocked"].empty()) << results;
@@ -111,6 +115,7 @@ TEST_F(AppBridgeTest, FrameOfAnotherOriginHoldingTheKeyReachesNothing) {
   // No message channel in the frame, no way onto the window's document, and
   // the scheme sees the frame's own origin.
   EXPECT_EQ(met["handler"], "absent") << met;
+  EXPECT_EQ(met["direct"], json({{"answer", ""}})) << met;
   EXPECT_EQ(met["parentDocument"], "SecurityError") << met;
   EXPECT_EQ(met["scheme"], json({{"status", "error"},
                                  {"value", "Command plugin:window|internal_toggle_maximize not allowed by ACL"}}));
@@ -118,6 +123,16 @@ TEST_F(AppBridgeTest, FrameOfAnotherOriginHoldingTheKeyReachesNothing) {
   expect_the_shells_answers(results);
   EXPECT_EQ(results["maximized"], ok(false));
   EXPECT_EQ(geometry(), before);
+}
+
+// A document's session dies with it: a page that learned it, or a frame
+// the page handed it to, reaches nothing through it once the window shows
+// another document.
+TEST_F(AppBridgeTest, SessionOfADocumentGoneIsAnsweredNoMore) {
+  start(pages("session"));
+  json results = report("results");
+  EXPECT_EQ(results["before"], json({{"first", ok("1.0.0")}, {"own", "1.0.0"}})) << results;
+  EXPECT_EQ(results["after"], "") << results;
 }
 
 // The channel's answer for the key and none for a wrong key. A worker's

@@ -39,6 +39,7 @@ constexpr std::string_view call_script_template = R"js((function () {
   const callEvent = @CALL_EVENT@;
   const replyEvent = @REPLY_EVENT@;
   const ipcAddress = @IPC_ADDRESS@;
+  const directChannelName = @DIRECT_CHANNEL@;
 
   const scope = window;
   const uncurry = Function.prototype.bind.bind(Function.prototype.call);
@@ -89,6 +90,9 @@ constexpr std::string_view call_script_template = R"js((function () {
   const dispatchEvent = uncurry(EventTarget.prototype.dispatchEvent);
   const addEventListener = uncurry(EventTarget.prototype.addEventListener);
   const pageDocument = document;
+  const messageHandlers = scope.webkit && scope.webkit.messageHandlers;
+  const directChannel = messageHandlers ? messageHandlers[directChannelName] : undefined;
+  const postDirect = directChannel ? uncurry(directChannel.postMessage) : null;
   // Names as a Headers object gives them, so that one of the page's cannot
   // stand beside the bridge's own under another case.
   const contentTypeHeader = "content-type";
@@ -177,21 +181,30 @@ constexpr std::string_view call_script_template = R"js((function () {
     return headers;
   }
 
-  // The readers of an answer's body on either road.
-  const responseReaders = { __proto__: null, text: responseText, json: responseJson, bytes: responseBytes };
-
   // One reading of an answer for both roads: a failed request gives its
   // text, a served one its JSON value, bytes or text by content type.
-  function settleWith(status, ipcStatus, contentType, body, read, resolve, reject) {
-    const failed = function (readError) { reject(OriginalString(readError)); };
+  function readingOf(status, contentType) {
     if (status < 200 || status > 299) {
-      then(read.text(body), reject, failed);
-      return;
+      return "text";
+    }
+    if (contentType === "application/json") {
+      return "json";
     }
     const type = typeof contentType === "string" ? toLowerCase(contentType) : "";
-    const data = startsWith(type, "application/octet-stream") ? read.bytes(body)
-      : startsWith(type, "application/json") ? read.json(body) : read.text(body);
-    then(data, ipcStatus === "ok" ? resolve : reject, failed);
+    return startsWith(type, "application/octet-stream") ? "bytes" : startsWith(type, "application/json") ? "json" : "text";
+  }
+  function settlerOf(status, ipcStatus, resolve, reject) {
+    return status >= 200 && status <= 299 && ipcStatus === "ok" ? resolve : reject;
+  }
+
+  // The scheme's answer is read as a Response reads.
+  const responseReaders = { __proto__: null, text: responseText, json: responseJson, bytes: responseBytes };
+  function settleResponse(response, resolve, reject) {
+    const answer = responseHeaders(response);
+    const status = responseStatus(response);
+    then(responseReaders[readingOf(status, headerOf(answer, "Content-Type"))](response),
+      settlerOf(status, headerOf(answer, ipcStatusHeader), resolve, reject),
+      function (readError) { reject(OriginalString(readError)); });
   }
 
   // The message channel carries text only: bytes travel in base64.
@@ -213,55 +226,108 @@ constexpr std::string_view call_script_template = R"js((function () {
   }
 
   // A reply's body read as a Response made of it would read, without making
-  // one: JSON text, which the host writes without a byte order mark, is
-  // parsed as it is.
-  function replyBytes(body) {
-    return body.base64 ? bytesOf(body.text) : encode(new OriginalTextEncoder(), body.text);
-  }
-  function later(read) {
-    return new OriginalPromise(function (resolve) { resolve(read()); });
+  // one, and at once: JSON text, which the host writes without a byte order
+  // mark, is parsed as it is.
+  function replyBytes(text, base64) {
+    return base64 ? bytesOf(text) : encode(new OriginalTextEncoder(), text);
   }
   const replyReaders = {
     __proto__: null,
-    text: function (body) { return later(function () { return decode(new OriginalTextDecoder(), replyBytes(body)); }); },
-    json: function (body) {
-      return later(function () { return parse(body.base64 ? decode(new OriginalTextDecoder(), replyBytes(body)) : body.text); });
-    },
-    bytes: function (body) { return later(function () { return replyBytes(body).buffer; }); }
+    text: function (text, base64) { return decode(new OriginalTextDecoder(), replyBytes(text, base64)); },
+    json: function (text, base64) { return parse(base64 ? decode(new OriginalTextDecoder(), bytesOf(text)) : text); },
+    bytes: function (text, base64) { return replyBytes(text, base64).buffer; }
   };
-
-  // Both ways the message road carries one text, which crosses between the
-  // page's and the shell's script worlds as it is: a head line of JSON, then
-  // the body (bytes in base64).
-  function withHead(head, body) {
-    return stringify(head) + "\n" + body;
+  function settleReply(head, text, resolve, reject) {
+    let data;
+    try {
+      data = replyReaders[readingOf(head.status, head.contentType)](text, head.bytes === true);
+    } catch (readError) {
+      reject(OriginalString(readError));
+      return;
+    }
+    settlerOf(head.status, head.ipcStatus, resolve, reject)(data);
   }
 
-  const pendingMessages = new OriginalMap();
-  addEventListener(pageDocument, replyEvent, function (event) {
-    const reply = eventDetail(event);
+  // This document's session. The channel in the shell's own world, which
+  // only the window's document reaches, hands it to the host with each call;
+  // once the host has answered one, the calls go straight to the channel in
+  // the page's world, which the host answers only for that session: a frame
+  // of another origin sees that channel too, but never this document's
+  // session. The host forgets the session when the window shows another
+  // document.
+  const session = (function () {
+    const bytes = new OriginalUint8Array(16);
+    scope.crypto.getRandomValues(bytes);
+    let text = "";
+    for (let at = 0; at < bytes.length; at++) {
+      text += (bytes[at] < 16 ? "0" : "") + bytes[at].toString(16);
+    }
+    return text;
+  })();
+  let sessionHeld = false;
+
+  // Both ways the message road carries one text, which crosses between the
+  // page's and the shell's script worlds as it is: the session line and a
+  // head line of JSON, then the body (bytes in base64); back, a head line,
+  // then the body. The head is written here as text, so that no toJSON or
+  // getter of the page's is asked for what it holds.
+  const bridgeHeaderNames = { __proto__: null };
+  for (const name of [contentTypeHeader, callbackHeader, errorHeader, invokeKeyHeader]) {
+    bridgeHeaderNames[name] = true;
+  }
+  const contentTypeField = stringify(contentTypeHeader) + ":";
+  const callbackField = "," + stringify(callbackHeader) + ':"';
+  const errorField = '",' + stringify(errorHeader) + ':"';
+  const invokeKeyField = '",' + stringify(invokeKeyHeader) + ":" + stringify(invokeKey) + "}";
+  function callText(cmd, callback, error, contentType, page, bytes, body) {
+    let fields = "";
+    if (page !== null) {
+      for (const name in page) {
+        if (!bridgeHeaderNames[name]) {
+          fields += stringify(name) + ":" + stringify(page[name]) + ",";
+        }
+      }
+    }
+    return session + '\n{"id":' + callback + ',"cmd":' + stringify(cmd) + ',"headers":{' + fields
+      + contentTypeField + stringify(contentType) + callbackField + callback + errorField + error + invokeKeyField
+      + (bytes ? ',"bytes":true}\n' : "}\n") + body;
+  }
+  function readReply(reply) {
     const end = typeof reply === "string" ? indexOf(reply, "\n") : -1;
     if (end < 0) {
-      return;
+      return null;
     }
     let head;
     try {
       head = parse(slice(reply, 0, end));
     } catch (e) {
-      return;
+      return null;
     }
-    const settle = head !== null && typeof head === "object" ? mapGet(pendingMessages, head.id) : undefined;
+    if (head === null || typeof head !== "object") {
+      return null;
+    }
+    return { __proto__: null, head: head, text: slice(reply, end + 1) };
+  }
+
+  const pendingMessages = new OriginalMap();
+  addEventListener(pageDocument, replyEvent, function (event) {
+    const reply = readReply(eventDetail(event));
+    const settle = reply !== null ? mapGet(pendingMessages, reply.head.id) : undefined;
     if (settle) {
-      mapDelete(pendingMessages, head.id);
-      settle(head, { __proto__: null, base64: head.bytes === true, text: slice(reply, end + 1) });
+      mapDelete(pendingMessages, reply.head.id);
+      sessionHeld = true;
+      settle(reply.head, reply.text);
     }
   });
 
+  function sendThroughWorld(callback, text, settle) {
+    mapSet(pendingMessages, callback, settle);
+    dispatchEvent(pageDocument, new OriginalCustomEvent(callEvent, { __proto__: null, detail: text }));
+  }
+
   function sendByMessage(cmd, callback, error, message, page, resolve, reject) {
-    const head = { __proto__: null, id: callback, cmd: cmd, headers: requestHeaders(callback, error, message.contentType, page) };
     let body;
     if (message.bytes) {
-      head.bytes = true;
       body = base64Of(message.bytes);
     } else {
       body = stringify(message.json);
@@ -269,10 +335,25 @@ constexpr std::string_view call_script_template = R"js((function () {
         body = "";
       }
     }
-    mapSet(pendingMessages, callback, function (reply, replyBody) {
-      settleWith(reply.status, reply.ipcStatus, reply.contentType, replyBody, replyReaders, resolve, reject);
-    });
-    dispatchEvent(pageDocument, new OriginalCustomEvent(callEvent, { __proto__: null, detail: withHead(head, body) }));
+    const text = callText(cmd, callback, error, message.contentType, page, !!message.bytes, body);
+    const settle = function (head, replyText) { settleReply(head, replyText, resolve, reject); };
+    if (!sessionHeld || postDirect === null) {
+      sendThroughWorld(callback, text, settle);
+      return;
+    }
+    then(postDirect(directChannel, text), function (answer) {
+      if (answer === "") {
+        // The host holds no longer this document's session: give it again.
+        sessionHeld = false;
+        sendThroughWorld(callback, text, settle);
+        return;
+      }
+      // An unanswered call (a wrong key) gets no reply at all.
+      const reply = readReply(answer);
+      if (reply !== null && reply.head.id === callback) {
+        settle(reply.head, reply.text);
+      }
+    }, function () {});
   }
 
   function sendByFetch(cmd, callback, error, message, page, resolve, reject) {
@@ -285,9 +366,7 @@ constexpr std::string_view call_script_template = R"js((function () {
       headers: headers
     };
     then(apply(originalFetch, scope, [ipcAddress + encodeKey(cmd), init]), function (response) {
-      const answer = responseHeaders(response);
-      settleWith(responseStatus(response), headerOf(answer, ipcStatusHeader), headerOf(answer, "Content-Type"),
-        response, responseReaders, resolve, reject);
+      settleResponse(response, resolve, reject);
     }, function () {
       // The scheme is unreachable from this page: use the message channel
       // from now on.
@@ -377,6 +456,7 @@ std::string render_call_script(const CallScriptValues& values) {
       {"@IPC_STATUS_HEADER@", js_string(protocol::ipc_status_header)},
       {"@CHANNEL_ID_HEADER@", js_string(protocol::channel_id_header)},
       {"@IPC_ADDRESS@", js_string(fmt::format("{}://localhost/", protocol::ipc_scheme))},
+      {"@DIRECT_CHANNEL@", js_string(protocol::direct_channel_name)},
   };
   return fill_script_template(call_script_template, fills);
 }

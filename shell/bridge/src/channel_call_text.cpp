@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "velmora/shell/bridge/channel_message.hpp"
@@ -15,7 +18,18 @@ constexpr std::size_t head_depth = 2;
 
 }  // namespace
 
+std::string_view channel_session_of(std::string_view text) {
+  const auto end = text.find('\n');
+  if (end == std::string_view::npos || end == 0 || end > max_channel_session_size) return {};
+  const std::string_view session = text.substr(0, end);
+  if (!std::all_of(session.begin(), session.end(), [](char c) { return c > 0x20 && c < 0x7f; })) return {};
+  return session;
+}
+
 std::optional<ChannelCallText> read_channel_call(std::string_view text) {
+  const std::string_view session = channel_session_of(text);
+  if (session.empty()) return std::nullopt;
+  text.remove_prefix(session.size() + 1);
   const auto end_of_head = text.find('\n');
   if (end_of_head == std::string_view::npos || json_nesting_depth(text.substr(0, end_of_head), head_depth) > head_depth)
     return std::nullopt;
@@ -30,7 +44,8 @@ std::optional<ChannelCallText> read_channel_call(std::string_view text) {
     return std::nullopt;
   if (cmd == head.end() || !cmd->is_string() || headers == head.end() || !headers->is_object()) return std::nullopt;
   if (bytes != head.end() && !bytes->is_boolean()) return std::nullopt;
-  ChannelCallText call{.id = id->get<std::uint32_t>(),
+  ChannelCallText call{.session = session,
+                       .id = id->get<std::uint32_t>(),
                        .cmd = cmd->get<std::string>(),
                        .headers = {},
                        .body_in_base64 = bytes != head.end() && bytes->get<bool>(),
@@ -43,15 +58,18 @@ std::optional<ChannelCallText> read_channel_call(std::string_view text) {
 }
 
 std::string channel_reply_head(std::uint32_t id, const ChannelReplyFields& fields) {
-  const nlohmann::json head = {
-      {"id", id},
-      {"status", fields.status},
-      {"ipcStatus", fields.ipc_status ? nlohmann::json(*fields.ipc_status) : nlohmann::json(nullptr)},
-      {"contentType", fields.content_type},
-      {"bytes", fields.body_is_bytes},
-  };
-  std::string text = json_text(head);
-  text.push_back('\n');
+  // Written as nlohmann's object of these five would be: keys sorted.
+  std::string text;
+  text.reserve(96);
+  text += fields.body_is_bytes ? R"({"bytes":true,"contentType":)" : R"({"bytes":false,"contentType":)";
+  append_json_string(text, fields.content_type);
+  fmt::format_to(std::back_inserter(text), R"(,"id":{},"ipcStatus":)", id);
+  if (fields.ipc_status) {
+    append_json_string(text, *fields.ipc_status);
+  } else {
+    text += "null";
+  }
+  fmt::format_to(std::back_inserter(text), ",\"status\":{}}}\n", fields.status);
   return text;
 }
 

@@ -29,7 +29,8 @@ std::string encode_uri_component(std::string_view text) {
         kept.find(c) != std::string_view::npos) {
       out.push_back(c);
     } else {
-      out += fmt::format("%{:02X}", u);
+      static constexpr char digits[] = "0123456789ABCDEF";
+      out += {'%', digits[u >> 4], digits[u & 0xf]};
     }
   }
   return out;

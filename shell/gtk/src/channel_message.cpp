@@ -38,11 +38,13 @@ std::optional<ChannelMessage> read_channel_message(JSCValue* message, std::strin
                                        ? decode_base64(call->body)
                                        : std::vector<std::uint8_t>(call->body.begin(), call->body.end());
   const std::uint32_t id = call->id;
+  std::string session(call->session);
   return ChannelMessage{.request = bridge::channel_request(bridge::ChannelCall{.cmd = std::move(call->cmd),
                                                                                .headers = std::move(call->headers),
                                                                                .body = std::move(body)},
                                                            std::move(origin), std::move(webview_label)),
-                        .id = id};
+                        .id = id,
+                        .session = std::move(session)};
 }
 
 JSCValue* channel_reply(JSCContext* context, std::uint32_t id, const runtime::IpcResponse& response) {

@@ -45,10 +45,18 @@ struct WindowRecord {
   // page's address changes.
   std::string page_address;
   std::string page_origin;
+  // The session the window's document gave last through the shell's own
+  // world; the direct channel answers only calls that name it. Forgotten
+  // when the web view shows another document.
+  std::string channel_session;
   // What the window system answers for this window and its web view.
   std::unique_ptr<GtkWindowControl> control;
   std::unique_ptr<GtkWebViewControl> webview_control;
 };
+
+// Which channel a message came by: the one in the shell's own world, which
+// only the window's document reaches, or the one in the page's world.
+enum class ChannelRoad { own_world, direct };
 
 runtime::IpcResponse not_found_response() {
   runtime::IpcResponse response;
@@ -103,6 +111,13 @@ class GtkRuntime final : public runtime::Runtime {
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
   static gboolean on_channel_message(WebKitUserContentManager* content, JSCValue* message,
                                      WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_direct_message(WebKitUserContentManager* content, JSCValue* message,
+                                    WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean take_channel_message(GtkRuntime* self, WebKitUserContentManager* content, JSCValue* message,
+                                       WebKitScriptMessageReply* reply, ChannelRoad road);
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                        gpointer self);
   static gboolean on_delete(GtkWidget* window, GdkEvent* event, gpointer self);
   static void on_destroy(GtkWidget* window, gpointer self);
   static gboolean on_configure(GtkWidget* window, GdkEvent* event, gpointer self);
@@ -111,7 +126,8 @@ class GtkRuntime final : public runtime::Runtime {
   static void on_scale_factor(GObject* window, GParamSpec* spec, gpointer self);
 
   void handle_scheme_request(WebKitURISchemeRequest* request);
-  void handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply);
+  void handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply,
+                              ChannelRoad road);
 
   runtime::RuntimeSettings settings_;
   // The page scripts' mark on a request body safe to read.
@@ -271,6 +287,11 @@ void GtkRuntime::connect_signals(WindowRecord& record) {
   g_signal_connect(window, "notify::scale-factor", G_CALLBACK(&GtkRuntime::on_scale_factor), this);
   std::string detailed = fmt::format("script-message-with-reply-received::{}", protocol::message_channel_name);
   g_signal_connect(record.content, detailed.c_str(), G_CALLBACK(&GtkRuntime::on_channel_message), this);
+  detailed = fmt::format("script-message-with-reply-received::{}", protocol::direct_channel_name);
+  g_signal_connect(record.content, detailed.c_str(), G_CALLBACK(&GtkRuntime::on_direct_message), this);
+  g_signal_connect(record.web_view, "load-changed", G_CALLBACK(&GtkRuntime::on_load_changed), this);
+  g_signal_connect(record.web_view, "web-process-terminated", G_CALLBACK(&GtkRuntime::on_web_process_terminated),
+                   this);
   watch_file_drops(record.web_view, [this, label = record.label](const runtime::WindowFileDrag& drag) {
     failure_.guard([&] { deliver_window_event(label, drag); });
   });
@@ -383,16 +404,40 @@ void GtkRuntime::handle_scheme_request(WebKitURISchemeRequest* request) {
 
 gboolean GtkRuntime::on_channel_message(WebKitUserContentManager* content, JSCValue* message,
                                         WebKitScriptMessageReply* reply, gpointer data) {
-  auto* self = static_cast<GtkRuntime*>(data);
+  return take_channel_message(static_cast<GtkRuntime*>(data), content, message, reply, ChannelRoad::own_world);
+}
+
+gboolean GtkRuntime::on_direct_message(WebKitUserContentManager* content, JSCValue* message,
+                                       WebKitScriptMessageReply* reply, gpointer data) {
+  return take_channel_message(static_cast<GtkRuntime*>(data), content, message, reply, ChannelRoad::direct);
+}
+
+gboolean GtkRuntime::take_channel_message(GtkRuntime* self, WebKitUserContentManager* content, JSCValue* message,
+                                          WebKitScriptMessageReply* reply, ChannelRoad road) {
   // Taken either way: a call left unanswered resolves to nothing in the page.
   if (self->failure_.failed()) return TRUE;
   self->failure_.guard([&] {
-    if (WindowRecord* record = self->find_by_content(content)) self->handle_channel_message(*record, message, reply);
+    if (WindowRecord* record = self->find_by_content(content))
+      self->handle_channel_message(*record, message, reply, road);
   });
   return TRUE;
 }
 
-void GtkRuntime::handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply) {
+// A new document has a session of its own; the old one's must not outlive
+// it, or a frame of the old page's origin could act as the new document.
+void GtkRuntime::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  auto* self = static_cast<GtkRuntime*>(data);
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  if (WindowRecord* record = self->find_by_view(view)) record->channel_session.clear();
+}
+
+void GtkRuntime::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data) {
+  auto* self = static_cast<GtkRuntime*>(data);
+  if (WindowRecord* record = self->find_by_view(view)) record->channel_session.clear();
+}
+
+void GtkRuntime::handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply,
+                                        ChannelRoad road) {
   const char* uri = webkit_web_view_get_uri(record.web_view);
   const std::string_view address = uri != nullptr ? uri : "";
   if (record.page_origin.empty() || address != record.page_address) {
@@ -401,6 +446,16 @@ void GtkRuntime::handle_channel_message(WindowRecord& record, JSCValue* message,
   }
   auto call = read_channel_message(message, record.page_origin, record.webview_label);
   if (!call || !record.ipc_handler) return;
+  if (road == ChannelRoad::own_world) {
+    record.channel_session = call->session;
+  } else if (record.channel_session.empty() || !bridge::invoke_key_matches(record.channel_session, call->session)) {
+    // Not the window's document, or one whose session the host forgot: an
+    // empty reply tells the bridge to give its session again.
+    JSCValue* empty = jsc_value_new_string(jsc_value_get_context(message), "");
+    webkit_script_message_reply_return_value(reply, empty);
+    g_object_unref(empty);
+    return;
+  }
   std::optional<runtime::IpcResponse> answer = record.ipc_handler(
       call->request, [&call] { return runtime::IpcBodyReader::result_type(std::move(call->request.body)); });
   if (!answer) return;

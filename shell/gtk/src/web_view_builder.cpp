@@ -58,6 +58,10 @@ WebKitWebView* build_web_view(WebKitWebContext* context, const runtime::WebViewS
              protocol::message_channel_world);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, protocol::message_channel_name,
                                                                          protocol::message_channel_world);
+  // In the page's world, and so in every frame: the host answers there only
+  // the session of the window's own document.
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, protocol::direct_channel_name,
+                                                                         nullptr);
 
   auto* view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));

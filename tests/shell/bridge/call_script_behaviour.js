@@ -19,15 +19,26 @@ globalThis.fetch = async (url, init) => {
 };
 // The document the bridge hands message-road calls to, as events.
 globalThis.document = new EventTarget();
-// Each way one text: a head line of JSON, then the body.
+// A call is one text: the document's session line, a head line of JSON,
+// then the body; its reply a head line, then the body.
+function readCall(text) {
+  assert.strictEqual(typeof text, "string");
+  const session = text.slice(0, text.indexOf("\n"));
+  const rest = text.slice(session.length + 1);
+  const end = rest.indexOf("\n");
+  return { session, ...JSON.parse(rest.slice(0, end)), body: rest.slice(end + 1), raw: text };
+}
+const replyText = (call, { body, ...head }) => JSON.stringify({ id: call.id, ...head }) + "\n" + body;
 const posted = [];
-document.addEventListener("casement-ipc-call", (e) => {
-  assert.strictEqual(typeof e.detail, "string");
-  const end = e.detail.indexOf("\n");
-  posted.push({ ...JSON.parse(e.detail.slice(0, end)), body: e.detail.slice(end + 1) });
-});
-const replyTo = (call, { body, ...head }) =>
-  document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail: JSON.stringify({ id: call.id, ...head }) + "\n" + body }));
+document.addEventListener("casement-ipc-call", (e) => posted.push(readCall(e.detail)));
+const replyTo = (call, reply) => document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail: replyText(call, reply) }));
+// The channel in the page's world, which answers what `directAnswer` says.
+const directPosted = [];
+let directAnswer = () => undefined;
+globalThis.webkit = { messageHandlers: { casementIpcDirect: { postMessage(text) {
+  directPosted.push(readCall(text));
+  return Promise.resolve(directAnswer(directPosted.at(-1)));
+} } } };
 
 eval(fs.readFileSync(process.argv[2], "utf8"));
 const bridge = window.__CASEMENT_INTERNALS__;
@@ -108,7 +119,8 @@ process.on("exit", () => {
   const viaMessage = bridge.invoke("plugin:x|echo", { b: 2 });
   await tick();
   reachable = true;
-  const bytesViaMessage = bridge.invoke("plugin:x|echo", new Uint8Array([3, 4]), { headers: { "X-A": "1" } });
+  const bytesViaMessage = bridge.invoke("plugin:x|echo", new Uint8Array([3, 4]),
+    { headers: { "X-A": "1", "Casement-Invoke-Key": "forged" } });
   const byteReply = bridge.invoke("plugin:x|bytes");
   const failure = bridge.invoke("plugin:x|broken");
   await tick();
@@ -120,6 +132,8 @@ process.on("exit", () => {
   assert.strictEqual(posted[1].bytes, true);
   assert.strictEqual(posted[1].headers["content-type"], "application/octet-stream");
   assert.strictEqual(posted[1].headers["x-a"], "1");
+  assert.strictEqual(posted[1].headers["casement-invoke-key"], first.headers["casement-invoke-key"]);
+  assert.strictEqual(posted[1].raw.split("casement-invoke-key").length, 2);
   assert.strictEqual(posted[0].headers["casement-invoke-key"], first.headers["casement-invoke-key"]);
   // The guard is the scheme's only: the channel never carries it.
   assert.ok(posted.every((call) => !("casement-body-guard" in call.headers)));
@@ -142,6 +156,43 @@ process.on("exit", () => {
   await assert.rejects(failure, (e) => e === "bad call");
   assert.ok(seen.length >= 6);
   assert.deepStrictEqual(pageHooks.filter((name) => name === "fetch"), []);
+  // One session for the document, 128 bits in hexadecimal.
+  assert.match(posted[0].session, /^[0-9a-f]{32}$/);
+  assert.ok(posted.every((call) => call.session === posted[0].session));
+
+  // Once the host has answered through the shell's world, it holds the
+  // session: the calls go straight to the page world's channel.
+  directAnswer = (call) => replyText(call, { ...json, body: JSON.stringify({ direct: call.cmd }) });
+  assert.deepStrictEqual(await bridge.invoke("plugin:x|direct"), { direct: "plugin:x|direct" });
+  assert.strictEqual(posted.length, 4);
+  assert.strictEqual(directPosted.length, 1);
+  assert.strictEqual(directPosted[0].session, posted[0].session);
+  assert.strictEqual(directPosted[0].headers["casement-invoke-key"], first.headers["casement-invoke-key"]);
+  // A reply that is not this call's settles nothing.
+  directAnswer = (call) => replyText({ id: call.id + 1 }, { ...json, body: "1" });
+  let settled = false;
+  bridge.invoke("plugin:x|direct").then(() => { settled = true; }, () => { settled = true; });
+  await tick();
+  assert.strictEqual(settled, false);
+  // A host that forgot the session answers with nothing: the call goes
+  // through the world again, and the next ones straight on once it has its
+  // answer.
+  directAnswer = () => "";
+  const again = bridge.invoke("plugin:x|again", { d: 4 });
+  await tick();
+  assert.strictEqual(posted.length, 5);
+  assert.strictEqual(posted[4].cmd, "plugin:x|again");
+  assert.strictEqual(posted[4].body, '{"d":4}');
+  const beforeAnswer = bridge.invoke("plugin:x|waits");
+  await tick();
+  assert.strictEqual(posted.length, 6);
+  replyTo(posted[4], { ...json, body: "4" });
+  replyTo(posted[5], { ...json, body: "5" });
+  assert.strictEqual(await again, 4);
+  assert.strictEqual(await beforeAnswer, 5);
+  directAnswer = (call) => replyText(call, { ...json, ipcStatus: "error", body: '"refused"' });
+  await assert.rejects(bridge.invoke("plugin:x|direct"), (e) => e === "refused");
+  assert.strictEqual(posted.length, 6);
   finished = true;
 })().catch((e) => {
   console.error(e);

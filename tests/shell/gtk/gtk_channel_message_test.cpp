@@ -29,15 +29,18 @@ class ChannelMessage : public ::testing::Test {
  protected:
   Value evaluate(const std::string& code) { return Value(jsc_context_evaluate(context_.get(), code.c_str(), -1)); }
 
-  // A call as the page's text: a head line, then the body.
+  // A call as the page's text: the session line, a head line, then the body.
   std::optional<IpcRequest> read(const std::string& head, const std::string& body = "",
                                  std::string origin = "https://app.velmora.dev") {
-    auto call = read_value(text_value(head + "\n" + body), std::move(origin));
+    auto call = read_value(text_value(std::string(session) + "\n" + head + "\n" + body), std::move(origin));
     if (call) {
       EXPECT_EQ(call->id, 4000000000u) << head;
+      EXPECT_EQ(call->session, session) << head;
     }
     return call ? std::optional(std::move(call->request)) : std::nullopt;
   }
+
+  static constexpr std::string_view session = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
 
   std::optional<velmora::shell::gtk::ChannelMessage> read_value(Value message,
                                                                 std::string origin = "https://app.velmora.dev") {
@@ -128,8 +131,26 @@ TEST_F(ChannelMessage, MalformedMessagesAreDropped) {
   EXPECT_FALSE(read_value(Value(jsc_value_new_number(context_.get(), 1))));
   EXPECT_FALSE(read_value(evaluate(R"(({id: 1, cmd: "c", headers: {}, text: "{}"}))")));
   EXPECT_FALSE(read_value(text_value(R"({"id":1,"cmd":"c","headers":{}})")));
+  EXPECT_FALSE(read_value(text_value(std::string(session) + "\n" + R"({"id":1,"cmd":"c","headers":{}})")));
   // Deeply nested, the head is refused before it is parsed.
-  EXPECT_FALSE(read_value(text_value(std::string(100000, '[') + "\n")));
+  EXPECT_FALSE(read_value(text_value(std::string(session) + "\n" + std::string(100000, '[') + "\n")));
+}
+
+TEST_F(ChannelMessage, SessionLineIsVisibleTextOfAtMost64Characters) {
+  const std::string call = "\n" R"({"id":4000000000,"cmd":"c","headers":{}})" "\n{}";
+  struct Case {
+    std::string session;
+    bool read;
+  };
+  for (const Case& c : {Case{"s", true}, Case{std::string(64, '~'), true}, Case{std::string(65, 'a'), false},
+                        Case{"", false}, Case{"a b", false}, Case{"a\tb", false}, Case{"s\xc3\xa9", false},
+                        Case{std::string("a\0b", 3), false}}) {
+    const auto message = read_value(text_value(c.session + call));
+    EXPECT_EQ(message.has_value(), c.read) << c.session;
+    if (message) EXPECT_EQ(message->session, c.session);
+  }
+  EXPECT_EQ(velmora::shell::bridge::channel_session_of("abc\n{}"), "abc");
+  EXPECT_EQ(velmora::shell::bridge::channel_session_of("no line"), "");
 }
 
 struct ReplyCase {

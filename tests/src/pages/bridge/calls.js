@@ -57,9 +57,13 @@ async function keyOnTheMessageRoad() {
   return { key, first };
 }
 
-// A call on the message road is one text: a head line of JSON, then the body.
+// A call on the message road is one text: the document's session line, a
+// head line of JSON, then the body.
+function headOfCall(call) {
+  return JSON.parse(call.split("\n")[1]);
+}
 function invokeKeyOfCall(call) {
-  return JSON.parse(call.slice(0, call.indexOf("\n"))).headers["casement-invoke-key"];
+  return headOfCall(call).headers["casement-invoke-key"];
 }
 
 // A page on the scheme road learns it through key.html, a page of its origin

@@ -4,6 +4,7 @@
 // request the scheme road makes, and the handler's answer turned into the
 // fields of the value the script hands back to the page.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,10 +26,14 @@ struct ChannelCall {
 // `origin` is the serialized origin of the calling web view's page.
 runtime::IpcRequest channel_request(ChannelCall call, std::string origin, std::string webview_label);
 
-// The text the channel script posts: a head line of JSON, {"id": the
-// call's callback id, "cmd": its key, "headers": {name: text}, "bytes":
-// true when the body is in base64}, then the body. Empty for any other text.
+// The text the page bridge posts: the calling document's session line
+// (visible ASCII, at most max_channel_session_size characters), a head line
+// of JSON, {"id": the call's callback id, "cmd": its key, "headers": {name:
+// text}, "bytes": true when the body is in base64}, then the body. Empty for
+// any other text.
+inline constexpr std::size_t max_channel_session_size = 64;
 struct ChannelCallText {
+  std::string_view session;  // within the text read
   std::uint32_t id = 0;
   std::string cmd;
   std::vector<runtime::IpcHeader> headers;
@@ -36,6 +41,9 @@ struct ChannelCallText {
   std::string_view body;  // within the text read
 };
 std::optional<ChannelCallText> read_channel_call(std::string_view text);
+// The session line alone, read before anything else of the text; empty when
+// the text has none.
+std::string_view channel_session_of(std::string_view text);
 
 // {status, ipcStatus, contentType, text | bytes}: a byte answer goes to the
 // page in base64, any other as text.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,8 @@ namespace velmora::shell::bridge {
 
 void append_json_text(std::string& out, const nlohmann::json& value);
 void append_json_text(std::vector<std::uint8_t>& out, const nlohmann::json& value);
+// One string, as the text of a JSON string value.
+void append_json_string(std::string& out, std::string_view text);
 
 std::string json_text(const nlohmann::json& value);
 

@@ -14,10 +14,12 @@
 
 namespace velmora::shell::gtk {
 
-// A call read out of the channel's message, and the id its reply names.
+// A call read out of the channel's message, the id its reply names and the
+// session of the document that sent it.
 struct ChannelMessage {
   runtime::IpcRequest request;
   std::uint32_t id = 0;
+  std::string session;
 };
 
 // Empty for a message that is not a well-formed call (it is dropped).

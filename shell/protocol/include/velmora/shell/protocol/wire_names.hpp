@@ -24,14 +24,22 @@ inline constexpr std::string_view body_guard_header = "Casement-Body-Guard";
 
 // The message channel: window.webkit.messageHandlers.<name>, present only in
 // a script world of the shell's own, which the page's scripts cannot enter.
+// Only the window's own document reaches it.
 inline constexpr const char* message_channel_name = "casementIpc";
 inline constexpr const char* message_channel_world = "casement";
-// Dispatched on the document by the page bridge; detail: one text, a head
-// line of JSON {id, cmd, headers, bytes?} and the body after it (bytes in
-// base64).
+// The same channel in the page's world, where every frame sees it: the host
+// answers there only a call that names the session the window's document
+// last gave through the channel above.
+inline constexpr const char* direct_channel_name = "casementIpcDirect";
+// Dispatched on the document by the page bridge; detail: one text, the
+// document's session line, a head line of JSON {id, cmd, headers, bytes?}
+// and the body after it (bytes in base64). The direct channel takes the
+// same text.
 inline constexpr std::string_view channel_call_event = "casement-ipc-call";
 // Dispatched back for each answered call; detail: one text, a head line
-// {id, status, ipcStatus, contentType, bytes} and the body after it.
+// {id, status, ipcStatus, contentType, bytes} and the body after it. The
+// direct channel replies with the same text, or with an empty one when it
+// does not hold the call's session.
 inline constexpr std::string_view channel_reply_event = "casement-ipc-reply";
 
 // The page-side objects the shell's scripts define on the window.
