@@ -56,3 +56,34 @@ def processor_seconds(pids):
             continue
         ticks += int(fields[11]) + int(fields[12])
     return ticks / CLOCK_TICKS
+
+
+def threads(pid):
+    """The ids of a process's threads, its main thread first."""
+    try:
+        others = sorted(int(t) for t in os.listdir(f"/proc/{pid}/task") if int(t) != pid)
+    except OSError:
+        return []
+    return [pid] + others
+
+
+def command_name(pid):
+    try:
+        with open(f"/proc/{pid}/comm") as f:
+            return f.read().strip()
+    except OSError:
+        return ""
+
+
+def pin(pids, layout):
+    """Puts the threads of each process where `layout` says: layout(index of
+    the process in a fixed order, is main thread) gives a set of processors.
+    The order is the program first, then its web view's processes by name,
+    so that two programs of the same make-up are laid out alike."""
+    program, helpers = pids[0], sorted(pids[1:], key=lambda p: (command_name(p), p))
+    for index, pid in enumerate([program] + helpers):
+        for tid in threads(pid):
+            try:
+                os.sched_setaffinity(tid, layout(index, tid == pid))
+            except OSError:
+                pass  # the thread has ended

@@ -60,6 +60,23 @@ MESSAGE_ROAD = ["message_small_call", "message_json_up_back"]
 BATCHES = 6
 
 
+def processor_layout():
+    """Where the threads of both programs run, alike for both: each process's
+    main thread on a processor of its own, the program's and the web
+    process's other threads on a pair each, so that the scheduler's choices,
+    which differ from one start to the next, do not fall on one program's
+    figures alone. None on a machine of fewer than eight processors."""
+    cpus = sorted(os.sched_getaffinity(0))
+    if len(cpus) < 8:
+        return None
+    mains, others = cpus[1:4], [set(cpus[4:6]), set(cpus[6:8])]
+
+    def layout(index, main):
+        index = min(index, len(mains) - 1)
+        return {mains[index]} if main else others[min(index, 1)]
+    return layout
+
+
 def shell_environment(front_end_url):
     # The shell's test build opens the front end it is told of.
     return {"VELMORA_TEST_FRONT_END_URL": front_end_url}
@@ -144,6 +161,10 @@ class Program:
         self.server.order(self.kind, what)
         return self.report(what)
 
+    def pin(self, layout):
+        if layout is not None:
+            process_tree.pin(self.pids(), layout)
+
     def pids(self):
         return process_tree.tree(self.process.pid)
 
@@ -170,12 +191,14 @@ class Program:
         shutil.rmtree(self.scratch, ignore_errors=True)
 
 
-def batches_by_turns(running, what, first):
+def batches_by_turns(running, what, first, layout):
     """Each program warms up on `what`, then both take its timed batches by
     turns, the one that goes first changing every pair (ABBA...), so that a
     change in the machine's load falls on both alike. Gives the ratio of each
     pair and each program's batches."""
     for kind in first:
+        # Threads started since the last measure are laid out too.
+        running[kind].pin(layout)
         running[kind].order(f"warm-{what}")
     times = {kind: [] for kind in first}
     for index in range(BATCHES):
@@ -185,7 +208,7 @@ def batches_by_turns(running, what, first):
     return ratios, times
 
 
-def run_round(number, programs, server, display):
+def run_round(number, programs, server, display, layout):
     """Both programs at once: start-up and idle figures one after the other,
     then every measure by turns (see batches_by_turns). A round's figure for
     a measure is the median of its pair ratios, and of each program's
@@ -214,7 +237,7 @@ def run_round(number, programs, server, display):
                     server.order(kind, "message road")  # the page leaves: nothing to wait for
                 running[kind].order("prepare")
             for what in measures:
-                ratios, times = batches_by_turns(running, what, first)
+                ratios, times = batches_by_turns(running, what, first, layout)
                 figures["ratio"][what] = statistics.median(ratios)
                 for kind in first:
                     figures[kind][what] = statistics.median(times[kind])
@@ -239,9 +262,10 @@ def figure(value):
     return f"{value:10.0f}" if value >= 100 else f"{value:10.1f}" if value >= 10 else f"{value:10.2f}"
 
 
-def table(rounds, load_before, load_after):
+def table(rounds, load_before, load_after, pinned):
     lines = [
-        f"bridge benchmark: shell / bare window, {len(rounds)} rounds of {BATCHES} batches by turns",
+        f"bridge benchmark: shell / bare window, {len(rounds)} rounds of {BATCHES} batches by turns, "
+        f"threads {'laid out alike' if pinned else 'where the scheduler put them'}",
         f"load average before {load_before[0]:.2f} {load_before[1]:.2f} {load_before[2]:.2f}, "
         f"after {load_after[0]:.2f} {load_after[1]:.2f} {load_after[2]:.2f} ({os.cpu_count()} processors)",
         "",
@@ -266,12 +290,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("programs", help="programs.json from the benchmark build")
     parser.add_argument("--rounds", type=int, default=8, help="rounds, each running both programs (default 8)")
+    parser.add_argument("--no-pin", action="store_true",
+                        help="leave the programs' threads where the scheduler puts them")
     options = parser.parse_args()
     if options.rounds < 1:
         parser.error("--rounds must be 1 or more")
     with open(options.programs) as f:
         programs = json.load(f)
 
+    layout = None if options.no_pin else processor_layout()
     load_before = os.getloadavg()
     display = VirtualDisplay()
     server = BenchServer(programs["page"])
@@ -279,12 +306,12 @@ def main():
     try:
         warm_up(programs, server, display.name)
         for number in range(options.rounds):
-            rounds.append(run_round(number, programs, server, display.name))
+            rounds.append(run_round(number, programs, server, display.name, layout))
             print(f"round {number + 1}/{options.rounds} done", file=sys.stderr, flush=True)
     finally:
         server.close()
         display.close()
-    print(table(rounds, load_before, os.getloadavg()))
+    print(table(rounds, load_before, os.getloadavg(), layout is not None))
 
 
 if __name__ == "__main__":

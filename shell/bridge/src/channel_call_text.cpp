@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "velmora/shell/bridge/channel_message.hpp"
 #include "velmora/shell/bridge/json_text.hpp"
@@ -15,6 +18,17 @@ namespace {
 // A head is an object of an object of texts at most: one nested deeper is
 // none of the channel script's, and is not parsed at all.
 constexpr std::size_t head_depth = 2;
+
+// A number nlohmann reads as unsigned: an integer that is not negative.
+bool unsigned_number(simdjson::dom::element value, std::uint64_t& number) {
+  if (value.type() == simdjson::dom::element_type::UINT64) {
+    number = value.get_uint64().value_unsafe();
+    return true;
+  }
+  if (value.type() != simdjson::dom::element_type::INT64 || value.get_int64().value_unsafe() < 0) return false;
+  number = static_cast<std::uint64_t>(value.get_int64().value_unsafe());
+  return true;
+}
 
 }  // namespace
 
@@ -31,28 +45,42 @@ std::optional<ChannelCallText> read_channel_call(std::string_view text) {
   if (session.empty()) return std::nullopt;
   text.remove_prefix(session.size() + 1);
   const auto end_of_head = text.find('\n');
-  if (end_of_head == std::string_view::npos || json_nesting_depth(text.substr(0, end_of_head), head_depth) > head_depth)
+  if (end_of_head == std::string_view::npos) return std::nullopt;
+  const std::string_view head_text = text.substr(0, end_of_head);
+  if (json_nesting_depth(head_text, head_depth) > head_depth) return std::nullopt;
+  // The head is read as nlohmann reads an object: the last of repeated
+  // members counts, and the headers come in the order of their names.
+  thread_local simdjson::dom::parser parser;
+  simdjson::dom::object head;
+  if (parser.parse(head_text.data(), head_text.size()).get(head) != simdjson::SUCCESS) return std::nullopt;
+  std::optional<simdjson::dom::element> id, cmd, headers, bytes;
+  for (const auto [key, value] : head) {
+    if (key == "id") id = value;
+    else if (key == "cmd") cmd = value;
+    else if (key == "headers") headers = value;
+    else if (key == "bytes") bytes = value;
+  }
+  std::uint64_t number = 0;
+  std::string_view command;
+  simdjson::dom::object fields;
+  bool in_base64 = false;
+  if (!id || !cmd || !headers || !unsigned_number(*id, number) || number > std::numeric_limits<std::uint32_t>::max() ||
+      cmd->get_string().get(command) || headers->get_object().get(fields) || (bytes && bytes->get_bool().get(in_base64)))
     return std::nullopt;
-  const auto head = nlohmann::json::parse(text.substr(0, end_of_head), nullptr, false);
-  if (!head.is_object()) return std::nullopt;
-  const auto id = head.find("id");
-  const auto cmd = head.find("cmd");
-  const auto headers = head.find("headers");
-  const auto bytes = head.find("bytes");
-  if (id == head.end() || !id->is_number_unsigned() ||
-      id->get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
-    return std::nullopt;
-  if (cmd == head.end() || !cmd->is_string() || headers == head.end() || !headers->is_object()) return std::nullopt;
-  if (bytes != head.end() && !bytes->is_boolean()) return std::nullopt;
   ChannelCallText call{.session = session,
-                       .id = id->get<std::uint32_t>(),
-                       .cmd = cmd->get<std::string>(),
+                       .id = static_cast<std::uint32_t>(number),
+                       .cmd = std::string(command),
                        .headers = {},
-                       .body_in_base64 = bytes != head.end() && bytes->get<bool>(),
+                       .body_in_base64 = in_base64,
                        .body = text.substr(end_of_head + 1)};
-  for (const auto& [name, value] : headers->items()) {
-    if (!value.is_string()) return std::nullopt;
-    call.headers.push_back({name, value.get<std::string>()});
+  std::vector<std::pair<std::string_view, simdjson::dom::element>> named;
+  for (const auto [name, value] : fields) named.emplace_back(name, value);
+  std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t at = 0; at < named.size(); ++at) {
+    if (at + 1 < named.size() && named[at + 1].first == named[at].first) continue;
+    std::string_view value;
+    if (named[at].second.get_string().get(value)) return std::nullopt;
+    call.headers.push_back({std::string(named[at].first), std::string(value)});
   }
   return call;
 }

@@ -101,6 +101,21 @@ TEST_F(ChannelMessage, BecomesTheRequestTheSchemeRoadMakes) {
   EXPECT_EQ(header(*r, "origin"), "<0 headers>");
 }
 
+// Read as nlohmann reads an object: the last of repeated members counts, and
+// the headers come in the order of their names.
+TEST_F(ChannelMessage, RepeatedMembersKeepTheLast) {
+  auto r = read(R"({"id":1,"cmd":"first","headers":{"b":"1","B":"2","b":"3","a":7,"a":"4"},"id":4000000000,)"
+                R"("cmd":"plugin:app|name","bytes":"no","bytes":true})",
+                "AQ==");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->path, "plugin%3Aapp%7Cname");
+  EXPECT_EQ(r->body, (std::vector<std::uint8_t>{1}));
+  std::vector<std::pair<std::string, std::string>> headers;
+  for (const auto& h : r->headers) headers.emplace_back(h.name, h.value);
+  EXPECT_EQ(headers, (std::vector<std::pair<std::string, std::string>>{
+                         {"B", "2"}, {"a", "4"}, {"b", "3"}, {"Origin", "https://app.velmora.dev"}}));
+}
+
 TEST_F(ChannelMessage, BodyIsTextWholeOrBase64Bytes) {
   const std::string head = R"({"id":4000000000,"cmd":"c","headers":{})";
   EXPECT_EQ(read(head + R"(,"bytes":true})", "AP8H")->body, (std::vector<std::uint8_t>{0, 255, 7}));
@@ -147,7 +162,9 @@ TEST_F(ChannelMessage, SessionLineIsVisibleTextOfAtMost64Characters) {
                         Case{std::string("a\0b", 3), false}}) {
     const auto message = read_value(text_value(c.session + call));
     EXPECT_EQ(message.has_value(), c.read) << c.session;
-    if (message) EXPECT_EQ(message->session, c.session);
+    if (message) {
+      EXPECT_EQ(message->session, c.session);
+    }
   }
   EXPECT_EQ(velmora::shell::bridge::channel_session_of("abc\n{}"), "abc");
   EXPECT_EQ(velmora::shell::bridge::channel_session_of("no line"), "");
