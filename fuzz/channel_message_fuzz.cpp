@@ -1,8 +1,9 @@
 // The message-channel road: a message read from the page carries the web
-// view's own origin whatever it claims, and every kind of answer becomes one
-// reply text of the shape the page reads: a head line with the call's id,
-// the status, the reply status and the content type, then the body whole, as
-// text or as base64 bytes; the session it names is its first line. Input: the
+// view's own origin whatever it claims, the bridge's own headers once each,
+// and every kind of answer becomes one reply text of the shape the page
+// reads: a head line with the call's id, the status, the reply status, how
+// the body goes and the content type, then the body whole, as text or as
+// base64 bytes; the session it names is its first line. Input: the
 // message text, as the page bridge would post it.
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include "support/fuzz_property.hpp"
 #include "velmora/shell/gtk/channel_message.hpp"
@@ -33,12 +34,7 @@ JSCContext* context() {
   return made;
 }
 
-bool is_origin_header(const IpcHeader& header) {
-  constexpr std::string_view name = "origin";
-  return header.name.size() == name.size() &&
-         std::equal(name.begin(), name.end(), header.name.begin(),
-                    [](char n, char c) { return n == (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-}
+bool is_origin_header(const IpcHeader& header) { return same_header_name(header.name, "origin"); }
 
 std::string text_of(JSCValue* value) {
   GBytes* bytes = jsc_value_to_string_as_bytes(value);
@@ -59,19 +55,15 @@ void check_reply(std::uint32_t id, const IpcResponse& response) {
   const std::string text = text_of(reply.get());
   const auto end_of_head = text.find('\n');
   require(end_of_head != std::string::npos, "the reply has a head line");
-  const auto head = nlohmann::json::parse(text.substr(0, end_of_head), nullptr, false);
-  require(head.is_object() && head.value("id", std::int64_t{-1}) == static_cast<std::int64_t>(id),
-          "the reply names its call");
-  require(head.value("status", -1) == response.status, "the reply carries the status");
-  require(head.value("contentType", std::string("\n")) == response.content_type, "the reply carries the content type");
+  // "<id> <status> <reply status|-> <b|t> <content type>"
   const auto expected_status = find_header(response.headers, "Casement-Ipc-Status");
-  require(head.contains("ipcStatus") &&
-              (expected_status ? head["ipcStatus"] == *expected_status : head["ipcStatus"].is_null()),
-          "the reply carries the reply status, or null");
-  require(head.contains("bytes") && head["bytes"].is_boolean(), "the reply says how its body goes");
+  const bool bytes = response.content_type == "application/octet-stream";
+  require(text.substr(0, end_of_head) == fmt::format("{} {} {} {} {}", id, response.status,
+                                                     expected_status ? *expected_status : "-", bytes ? 'b' : 't',
+                                                     response.content_type),
+          "the reply names its call, the status, the reply status, how its body goes and the content type");
   const std::string body = text.substr(end_of_head + 1);
-  if (head["bytes"].get<bool>()) {
-    require(response.content_type == "application/octet-stream", "only a byte answer goes as bytes");
+  if (bytes) {
     gsize size = 0;
     std::unique_ptr<guchar, void (*)(gpointer)> decoded(g_base64_decode(body.c_str(), &size), g_free);
     require(std::equal(response.body.begin(), response.body.end(), decoded.get(), decoded.get() + size),
@@ -107,6 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(origin != request->headers.end() && origin->value == webview_origin &&
               std::count_if(request->headers.begin(), request->headers.end(), is_origin_header) == 1,
           "the message carries the web view's origin alone");
+  for (std::string_view name : {"Content-Type", "Casement-Callback", "Casement-Error", "Casement-Invoke-Key"})
+    require(std::count_if(request->headers.begin(), request->headers.end(),
+                          [&](const IpcHeader& h) { return same_header_name(h.name, name); }) == 1,
+            "the message carries each of the bridge's own headers once");
 
   check_reply(call->id, answer(200, "ok", "application/json", *request));
   check_reply(call->id, answer(200, "ok", "application/octet-stream", *request));

@@ -69,6 +69,7 @@ constexpr std::string_view call_script_template = R"js((function () {
   const OriginalString = String;
   const fromCharCode = String.fromCharCode;
   const charCodeAt = uncurry(String.prototype.charCodeAt);
+  const charAt = uncurry(String.prototype.charAt);
   const indexOf = uncurry(String.prototype.indexOf);
   const slice = uncurry(String.prototype.slice);
   const toLowerCase = uncurry(String.prototype.toLowerCase);
@@ -237,15 +238,15 @@ constexpr std::string_view call_script_template = R"js((function () {
     json: function (text, base64) { return parse(base64 ? decode(new OriginalTextDecoder(), bytesOf(text)) : text); },
     bytes: function (text, base64) { return replyBytes(text, base64).buffer; }
   };
-  function settleReply(head, text, resolve, reject) {
+  function settleReply(reply, resolve, reject) {
     let data;
     try {
-      data = replyReaders[readingOf(head.status, head.contentType)](text, head.bytes === true);
+      data = replyReaders[readingOf(reply.status, reply.contentType)](reply.text, reply.bytes);
     } catch (readError) {
       reject(OriginalString(readError));
       return;
     }
-    settlerOf(head.status, head.ipcStatus, resolve, reject)(data);
+    settlerOf(reply.status, reply.ipcStatus, resolve, reject)(data);
   }
 
   // This document's session. The channel in the shell's own world, which
@@ -258,65 +259,65 @@ constexpr std::string_view call_script_template = R"js((function () {
   const session = (function () {
     const bytes = new OriginalUint8Array(16);
     scope.crypto.getRandomValues(bytes);
-    let text = "";
-    for (let at = 0; at < bytes.length; at++) {
-      text += (bytes[at] < 16 ? "0" : "") + bytes[at].toString(16);
-    }
-    return text;
+    return slice(toBase64(apply(fromCharCode, null, bytes)), 0, 22);
   })();
   let sessionHeld = false;
 
   // Both ways the message road carries one text, which crosses between the
-  // page's and the shell's script worlds as it is: the session line and a
-  // head line of JSON, then the body (bytes in base64); back, a head line,
-  // then the body. The head is written here as text, so that no toJSON or
-  // getter of the page's is asked for what it holds.
-  const bridgeHeaderNames = { __proto__: null };
-  for (const name of [contentTypeHeader, callbackHeader, errorHeader, invokeKeyHeader]) {
-    bridgeHeaderNames[name] = true;
-  }
-  const contentTypeField = stringify(contentTypeHeader) + ":";
-  const callbackField = "," + stringify(callbackHeader) + ':"';
-  const errorField = '",' + stringify(errorHeader) + ':"';
-  const invokeKeyField = '",' + stringify(invokeKeyHeader) + ":" + stringify(invokeKey) + "}";
-  function callText(cmd, callback, error, contentType, page, bytes, body) {
-    let fields = "";
+  // page's and the shell's script worlds as it is. A call is the session
+  // line, the head "<callback> <error> <j|b> <key> <encoded command>" with
+  // the page's own headers after it as JSON, and the body (bytes in
+  // base64); a reply is the head "<id> <status> <reply status|-> <b|t>
+  // <content type>", then the body. The texts are written and read here, so
+  // that no toJSON or getter of the page's is asked for what they hold.
+  const jsonKind = " j " + invokeKey + " ";
+  const bytesKind = " b " + invokeKey + " ";
+  function callText(cmd, callback, error, page, bytes, body) {
+    let head = session + "\n" + callback + " " + error + (bytes ? bytesKind : jsonKind) + encodeKey(cmd);
     if (page !== null) {
+      let fields = "";
       for (const name in page) {
-        if (!bridgeHeaderNames[name]) {
-          fields += stringify(name) + ":" + stringify(page[name]) + ",";
-        }
+        fields += (fields === "" ? "{" : ",") + stringify(name) + ":" + stringify(page[name]);
+      }
+      if (fields !== "") {
+        head += " " + fields + "}";
       }
     }
-    return session + '\n{"id":' + callback + ',"cmd":' + stringify(cmd) + ',"headers":{' + fields
-      + contentTypeField + stringify(contentType) + callbackField + callback + errorField + error + invokeKeyField
-      + (bytes ? ',"bytes":true}\n' : "}\n") + body;
+    return head + "\n" + body;
   }
   function readReply(reply) {
-    const end = typeof reply === "string" ? indexOf(reply, "\n") : -1;
-    if (end < 0) {
+    if (typeof reply !== "string") {
       return null;
     }
-    let head;
-    try {
-      head = parse(slice(reply, 0, end));
-    } catch (e) {
+    const end = indexOf(reply, "\n");
+    const afterId = indexOf(reply, " ");
+    const afterStatus = afterId < 0 ? -1 : indexOf(reply, " ", afterId + 1);
+    const afterReplyStatus = afterStatus < 0 ? -1 : indexOf(reply, " ", afterStatus + 1);
+    // One character says how the body goes, and a blank ends it.
+    const afterKind = afterReplyStatus < 0 ? -1 : afterReplyStatus + 2;
+    if (end < 0 || afterKind < 0 || afterKind >= end || charAt(reply, afterKind) !== " ") {
       return null;
     }
-    if (head === null || typeof head !== "object") {
-      return null;
-    }
-    return { __proto__: null, head: head, text: slice(reply, end + 1) };
+    const replyStatus = slice(reply, afterStatus + 1, afterReplyStatus);
+    return {
+      __proto__: null,
+      id: +slice(reply, 0, afterId),
+      status: +slice(reply, afterId + 1, afterStatus),
+      ipcStatus: replyStatus === "-" ? null : replyStatus,
+      bytes: charAt(reply, afterReplyStatus + 1) === "b",
+      contentType: slice(reply, afterKind + 1, end),
+      text: slice(reply, end + 1)
+    };
   }
 
   const pendingMessages = new OriginalMap();
   addEventListener(pageDocument, replyEvent, function (event) {
     const reply = readReply(eventDetail(event));
-    const settle = reply !== null ? mapGet(pendingMessages, reply.head.id) : undefined;
+    const settle = reply !== null ? mapGet(pendingMessages, reply.id) : undefined;
     if (settle) {
-      mapDelete(pendingMessages, reply.head.id);
+      mapDelete(pendingMessages, reply.id);
       sessionHeld = true;
-      settle(reply.head, reply.text);
+      settle(reply);
     }
   });
 
@@ -335,8 +336,8 @@ constexpr std::string_view call_script_template = R"js((function () {
         body = "";
       }
     }
-    const text = callText(cmd, callback, error, message.contentType, page, !!message.bytes, body);
-    const settle = function (head, replyText) { settleReply(head, replyText, resolve, reject); };
+    const text = callText(cmd, callback, error, page, !!message.bytes, body);
+    const settle = function (reply) { settleReply(reply, resolve, reject); };
     if (!sessionHeld || postDirect === null) {
       sendThroughWorld(callback, text, settle);
       return;
@@ -350,8 +351,8 @@ constexpr std::string_view call_script_template = R"js((function () {
       }
       // An unanswered call (a wrong key) gets no reply at all.
       const reply = readReply(answer);
-      if (reply !== null && reply.head.id === callback) {
-        settle(reply.head, reply.text);
+      if (reply !== null && reply.id === callback) {
+        settle(reply);
       }
     }, function () {});
   }

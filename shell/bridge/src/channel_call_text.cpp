@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -11,22 +12,36 @@
 #include "velmora/shell/bridge/channel_message.hpp"
 #include "velmora/shell/bridge/json_text.hpp"
 #include "velmora/shell/bridge/page_json.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::bridge {
 namespace {
 
-// A head is an object of an object of texts at most: one nested deeper is
-// none of the channel script's, and is not parsed at all.
-constexpr std::size_t head_depth = 2;
+bool is_bridge_header(std::string_view name) {
+  using runtime::same_header_name;
+  return same_header_name(name, "Content-Type") || same_header_name(name, protocol::callback_header) ||
+         same_header_name(name, protocol::error_callback_header) || same_header_name(name, protocol::invoke_key_header);
+}
 
-// A number nlohmann reads as unsigned: an integer that is not negative.
-bool unsigned_number(simdjson::dom::element value, std::uint64_t& number) {
-  if (value.type() == simdjson::dom::element_type::UINT64) {
-    number = value.get_uint64().value_unsafe();
-    return true;
+// The page's own headers: an object of texts, read as nlohmann reads an
+// object (the last of repeated names counts), in the order of their names.
+// The bridge's own names are the bridge's: the page's of those are left out.
+bool read_page_headers(std::string_view text, std::vector<runtime::IpcHeader>& headers) {
+  // An object of texts is one level deep: a deeper text is not parsed at all.
+  if (json_nesting_depth(text, 1) > 1) return false;
+  thread_local simdjson::dom::parser parser;
+  simdjson::dom::object object;
+  if (parser.parse(text.data(), text.size()).get(object) != simdjson::SUCCESS) return false;
+  std::vector<std::pair<std::string_view, simdjson::dom::element>> named;
+  for (const auto [name, value] : object) named.emplace_back(name, value);
+  std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t at = 0; at < named.size(); ++at) {
+    if (at + 1 < named.size() && named[at + 1].first == named[at].first) continue;
+    std::string_view value;
+    if (named[at].second.get_string().get(value)) return false;
+    if (is_bridge_header(named[at].first)) continue;
+    headers.push_back({std::string(named[at].first), std::string(value)});
   }
-  if (value.type() != simdjson::dom::element_type::INT64 || value.get_int64().value_unsafe() < 0) return false;
-  number = static_cast<std::uint64_t>(value.get_int64().value_unsafe());
   return true;
 }
 
@@ -46,59 +61,42 @@ std::optional<ChannelCallText> read_channel_call(std::string_view text) {
   text.remove_prefix(session.size() + 1);
   const auto end_of_head = text.find('\n');
   if (end_of_head == std::string_view::npos) return std::nullopt;
-  const std::string_view head_text = text.substr(0, end_of_head);
-  if (json_nesting_depth(head_text, head_depth) > head_depth) return std::nullopt;
-  // The head is read as nlohmann reads an object: the last of repeated
-  // members counts, and the headers come in the order of their names.
-  thread_local simdjson::dom::parser parser;
-  simdjson::dom::object head;
-  if (parser.parse(head_text.data(), head_text.size()).get(head) != simdjson::SUCCESS) return std::nullopt;
-  std::optional<simdjson::dom::element> id, cmd, headers, bytes;
-  for (const auto [key, value] : head) {
-    if (key == "id") id = value;
-    else if (key == "cmd") cmd = value;
-    else if (key == "headers") headers = value;
-    else if (key == "bytes") bytes = value;
+  std::string_view head = text.substr(0, end_of_head);
+  std::string_view fields[5];
+  for (std::size_t at = 0; at < 5; ++at) {
+    const auto end = at < 4 ? head.find(' ') : std::min(head.find(' '), head.size());
+    if (end == std::string_view::npos || end == 0) return std::nullopt;
+    fields[at] = head.substr(0, end);
+    head.remove_prefix(std::min(end + 1, head.size()));
   }
-  std::uint64_t number = 0;
-  std::string_view command;
-  simdjson::dom::object fields;
-  bool in_base64 = false;
-  if (!id || !cmd || !headers || !unsigned_number(*id, number) || number > std::numeric_limits<std::uint32_t>::max() ||
-      cmd->get_string().get(command) || headers->get_object().get(fields) || (bytes && bytes->get_bool().get(in_base64)))
+  const auto [callback, error, kind, key, path] = fields;
+  std::uint32_t id = 0;
+  const auto [end_of_id, failed] = std::from_chars(callback.data(), callback.data() + callback.size(), id);
+  if (failed != std::errc() || end_of_id != callback.data() + callback.size() || (kind != "j" && kind != "b"))
     return std::nullopt;
   ChannelCallText call{.session = session,
-                       .id = static_cast<std::uint32_t>(number),
-                       .cmd = std::string(command),
+                       .id = id,
+                       .path = path,
                        .headers = {},
-                       .body_in_base64 = in_base64,
+                       .body_in_base64 = kind == "b",
                        .body = text.substr(end_of_head + 1)};
-  std::vector<std::pair<std::string_view, simdjson::dom::element>> named;
-  for (const auto [name, value] : fields) named.emplace_back(name, value);
-  std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t at = 0; at < named.size(); ++at) {
-    if (at + 1 < named.size() && named[at + 1].first == named[at].first) continue;
-    std::string_view value;
-    if (named[at].second.get_string().get(value)) return std::nullopt;
-    call.headers.push_back({std::string(named[at].first), std::string(value)});
-  }
+  const bool page_headers = fields[4].data() + fields[4].size() < text.data() + end_of_head;
+  if (page_headers && !read_page_headers(head, call.headers)) return std::nullopt;
+  call.headers.push_back({"Content-Type", kind == "b" ? "application/octet-stream" : "application/json"});
+  call.headers.push_back({std::string(protocol::callback_header), std::string(callback)});
+  call.headers.push_back({std::string(protocol::error_callback_header), std::string(error)});
+  call.headers.push_back({std::string(protocol::invoke_key_header), std::string(key)});
   return call;
 }
 
-std::string channel_reply_head(std::uint32_t id, const ChannelReplyFields& fields) {
-  // Written as nlohmann's object of these five would be: keys sorted.
-  std::string text;
-  text.reserve(96);
-  text += fields.body_is_bytes ? R"({"bytes":true,"contentType":)" : R"({"bytes":false,"contentType":)";
-  append_json_string(text, fields.content_type);
-  fmt::format_to(std::back_inserter(text), R"(,"id":{},"ipcStatus":)", id);
-  if (fields.ipc_status) {
-    append_json_string(text, *fields.ipc_status);
-  } else {
-    text += "null";
-  }
-  fmt::format_to(std::back_inserter(text), ",\"status\":{}}}\n", fields.status);
-  return text;
+bool channel_reply_is_bytes(const runtime::IpcResponse& response) {
+  return response.content_type == "application/octet-stream";
+}
+
+std::string channel_reply_head(std::uint32_t id, const runtime::IpcResponse& response) {
+  const auto status = runtime::find_header(response.headers, protocol::ipc_status_header);
+  return fmt::format("{} {} {} {} {}\n", id, response.status, status && !status->empty() ? *status : "-",
+                     channel_reply_is_bytes(response) ? 'b' : 't', response.content_type);
 }
 
 }  // namespace velmora::shell::bridge

@@ -1,23 +1,11 @@
 #include "velmora/shell/bridge/channel_message.hpp"
 
-#include <algorithm>
-#include <cctype>
-
 #include <fmt/format.h>
 
 #include "velmora/base/web_address.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::bridge {
-namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
 
 std::string encode_uri_component(std::string_view text) {
   static constexpr std::string_view kept = "-_.!~*'()";
@@ -53,23 +41,15 @@ std::string page_origin(std::string_view page_address) {
 runtime::IpcRequest channel_request(ChannelCall call, std::string origin, std::string webview_label) {
   runtime::IpcRequest request;
   request.method = "POST";
-  request.path = encode_uri_component(call.cmd);
+  request.path = std::move(call.path);
   request.headers = std::move(call.headers);
   // A fetch cannot set Origin either.
-  std::erase_if(request.headers, [](const runtime::IpcHeader& header) { return same_name(header.name, "Origin"); });
+  std::erase_if(request.headers, [](const runtime::IpcHeader& header) { return runtime::same_header_name(header.name, "Origin"); });
   // Taken from the web view, never from the message: the page cannot claim another origin.
   request.headers.push_back({"Origin", std::move(origin)});
   request.body = std::move(call.body);
   request.webview_label = std::move(webview_label);
   return request;
-}
-
-ChannelReplyFields channel_reply_fields(const runtime::IpcResponse& response) {
-  return ChannelReplyFields{.status = response.status,
-                            .ipc_status = find_header(response.headers, protocol::ipc_status_header),
-                            .content_type = response.content_type,
-                            .body_is_bytes = response.content_type == "application/octet-stream",
-                            .body = response.body};
 }
 
 }  // namespace velmora::shell::bridge

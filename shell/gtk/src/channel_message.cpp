@@ -39,7 +39,7 @@ std::optional<ChannelMessage> read_channel_message(JSCValue* message, std::strin
                                        : std::vector<std::uint8_t>(call->body.begin(), call->body.end());
   const std::uint32_t id = call->id;
   std::string session(call->session);
-  return ChannelMessage{.request = bridge::channel_request(bridge::ChannelCall{.cmd = std::move(call->cmd),
+  return ChannelMessage{.request = bridge::channel_request(bridge::ChannelCall{.path = std::string(call->path),
                                                                                .headers = std::move(call->headers),
                                                                                .body = std::move(body)},
                                                            std::move(origin), std::move(webview_label)),
@@ -48,18 +48,18 @@ std::optional<ChannelMessage> read_channel_message(JSCValue* message, std::strin
 }
 
 JSCValue* channel_reply(JSCContext* context, std::uint32_t id, const runtime::IpcResponse& response) {
-  const bridge::ChannelReplyFields fields = bridge::channel_reply_fields(response);
-  std::string text = bridge::channel_reply_head(id, fields);
-  if (fields.body_is_bytes) {
-    std::unique_ptr<char, TextRelease> base64(g_base64_encode(fields.body.data(), fields.body.size()));
+  std::string text = bridge::channel_reply_head(id, response);
+  const auto& body = response.body;
+  if (bridge::channel_reply_is_bytes(response)) {
+    std::unique_ptr<char, TextRelease> base64(g_base64_encode(body.data(), body.size()));
     text += base64.get();
-  } else if (const auto* body = reinterpret_cast<const char*>(fields.body.data());
-             g_utf8_validate(body, static_cast<gssize>(fields.body.size()), nullptr)) {
-    text.append(body, fields.body.size());
+  } else if (const auto* bytes = reinterpret_cast<const char*>(body.data());
+             g_utf8_validate(bytes, static_cast<gssize>(body.size()), nullptr)) {
+    text.append(bytes, body.size());
   } else {
     // A string cannot be made of text that is not UTF-8: what does not decode
     // reads as U+FFFD, as the scheme road's decoder reads it.
-    std::unique_ptr<char, TextRelease> valid(g_utf8_make_valid(body, static_cast<gssize>(fields.body.size())));
+    std::unique_ptr<char, TextRelease> valid(g_utf8_make_valid(bytes, static_cast<gssize>(body.size())));
     text += valid.get();
   }
   // The string is made of the text at once, so it needs no copy of its own.

@@ -3,19 +3,15 @@
 #include <algorithm>
 
 namespace velmora::shell::runtime {
-namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
+bool same_header_name(std::string_view a, std::string_view b) {
   auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-}  // namespace
-
 std::optional<std::string> find_header(const std::vector<IpcHeader>& headers, std::string_view name) {
   for (const auto& h : headers)
-    if (same_name(h.name, name)) return h.value;
+    if (same_header_name(h.name, name)) return h.value;
   return std::nullopt;
 }
 

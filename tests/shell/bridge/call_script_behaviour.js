@@ -19,16 +19,27 @@ globalThis.fetch = async (url, init) => {
 };
 // The document the bridge hands message-road calls to, as events.
 globalThis.document = new EventTarget();
-// A call is one text: the document's session line, a head line of JSON,
-// then the body; its reply a head line, then the body.
+// A call is one text: the document's session line, the head "<callback>
+// <error> <j|b> <key> <encoded command>" with the page's own headers after
+// it as JSON, then the body; read here into what the host makes of it, the
+// bridge's headers winning over the page's. Its reply is the head "<id>
+// <status> <reply status|-> <b|t> <content type>", then the body.
+const bridgeNames = ["content-type", "casement-callback", "casement-error", "casement-invoke-key"];
 function readCall(text) {
   assert.strictEqual(typeof text, "string");
-  const session = text.slice(0, text.indexOf("\n"));
-  const rest = text.slice(session.length + 1);
-  const end = rest.indexOf("\n");
-  return { session, ...JSON.parse(rest.slice(0, end)), body: rest.slice(end + 1), raw: text };
+  const [session, head] = text.split("\n", 2);
+  const [callback, error, kind, key, path] = head.split(" ", 5);
+  const rest = head.split(" ").slice(5).join(" ");
+  const page = rest === "" ? {} : JSON.parse(rest);
+  const headers = {};
+  for (const [name, value] of Object.entries(page)) if (!bridgeNames.includes(name.toLowerCase())) headers[name] = value;
+  Object.assign(headers, { "content-type": kind === "b" ? "application/octet-stream" : "application/json",
+    "casement-callback": callback, "casement-error": error, "casement-invoke-key": key });
+  return { session, id: Number(callback), cmd: decodeURIComponent(path), headers, page,
+    bytes: kind === "b" ? true : undefined, body: text.slice(session.length + head.length + 2) };
 }
-const replyText = (call, { body, ...head }) => JSON.stringify({ id: call.id, ...head }) + "\n" + body;
+const replyText = (call, { body, status, ipcStatus, contentType, bytes }) =>
+  `${call.id} ${status} ${ipcStatus === null ? "-" : ipcStatus} ${bytes ? "b" : "t"} ${contentType}\n${body}`;
 const posted = [];
 document.addEventListener("casement-ipc-call", (e) => posted.push(readCall(e.detail)));
 const replyTo = (call, reply) => document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail: replyText(call, reply) }));
@@ -133,14 +144,15 @@ process.on("exit", () => {
   assert.strictEqual(posted[1].headers["content-type"], "application/octet-stream");
   assert.strictEqual(posted[1].headers["x-a"], "1");
   assert.strictEqual(posted[1].headers["casement-invoke-key"], first.headers["casement-invoke-key"]);
-  assert.strictEqual(posted[1].raw.split("casement-invoke-key").length, 2);
+  assert.strictEqual(posted[1].page["casement-invoke-key"], "forged");
   assert.strictEqual(posted[0].headers["casement-invoke-key"], first.headers["casement-invoke-key"]);
   // The guard is the scheme's only: the channel never carries it.
   assert.ok(posted.every((call) => !("casement-body-guard" in call.headers)));
   assert.strictEqual(posted[0].headers["casement-callback"], String(posted[0].id));
   const json = { status: 200, ipcStatus: "ok", contentType: "application/json", bytes: false };
   // Replies that are no call's, or no reply at all, change nothing.
-  for (const detail of [{ id: posted[0].id }, "no head", '{"id":' + posted[0].id + "}", "[1]\n2"]) {
+  for (const detail of [{ id: posted[0].id }, "no head", `${posted[0].id}`, `${posted[0].id} 200 ok\n1`,
+                        `${posted[0].id} 200 ok tt application/json\n1`]) {
     document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail }));
   }
   replyTo({ id: 999999 }, { ...json, body: "1" });
@@ -156,8 +168,8 @@ process.on("exit", () => {
   await assert.rejects(failure, (e) => e === "bad call");
   assert.ok(seen.length >= 6);
   assert.deepStrictEqual(pageHooks.filter((name) => name === "fetch"), []);
-  // One session for the document, 128 bits in hexadecimal.
-  assert.match(posted[0].session, /^[0-9a-f]{32}$/);
+  // One session for the document, 128 bits in base64.
+  assert.match(posted[0].session, /^[A-Za-z0-9+/]{22}$/);
   assert.ok(posted.every((call) => call.session === posted[0].session));
 
   // Once the host has answered through the shell's world, it holds the

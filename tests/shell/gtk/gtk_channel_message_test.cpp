@@ -81,19 +81,17 @@ std::string body_of(const IpcRequest& r) { return {r.body.begin(), r.body.end()}
 
 TEST_F(ChannelMessage, BecomesTheRequestTheSchemeRoadMakes) {
   // The head is one line: the body starts after its first line end.
-  auto r = read(R"({"id":4000000000,"cmd":"plugin:window|title","headers":{)"
-                R"("content-type":"application/json","casement-callback":"11","casement-error":"12",)"
-                R"("casement-invoke-key":"k3y","casement-channel-id":"7","origin":"https://forged.example"}})",
+  auto r = read(R"(4000000000 12 j k3y plugin%3Awindow%7Ctitle {"casement-channel-id":"7","origin":"https://forged.example"})",
                 R"({"label":"main"})");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->method, "POST");
   EXPECT_EQ(r->path, "plugin%3Awindow%7Ctitle");
   EXPECT_EQ(r->webview_label, "main");
   EXPECT_EQ(body_of(*r), R"({"label":"main"})");
-  for (auto [name, value] : {std::pair{"content-type", "application/json"},
-                             {"casement-callback", "11"},
-                             {"casement-error", "12"},
-                             {"casement-invoke-key", "k3y"},
+  for (auto [name, value] : {std::pair{"Content-Type", "application/json"},
+                             {"Casement-Callback", "4000000000"},
+                             {"Casement-Error", "12"},
+                             {"Casement-Invoke-Key", "k3y"},
                              {"casement-channel-id", "7"}})
     EXPECT_EQ(header(*r, name), value) << name;
   // The page cannot name its own origin: only the web view's counts.
@@ -101,58 +99,63 @@ TEST_F(ChannelMessage, BecomesTheRequestTheSchemeRoadMakes) {
   EXPECT_EQ(header(*r, "origin"), "<0 headers>");
 }
 
-// Read as nlohmann reads an object: the last of repeated members counts, and
-// the headers come in the order of their names.
-TEST_F(ChannelMessage, RepeatedMembersKeepTheLast) {
-  auto r = read(R"({"id":1,"cmd":"first","headers":{"b":"1","B":"2","b":"3","a":7,"a":"4"},"id":4000000000,)"
-                R"("cmd":"plugin:app|name","bytes":"no","bytes":true})",
+// The page's headers are read as nlohmann reads an object: the last of
+// repeated names counts, they come in the order of their names, and the
+// bridge's own stand after them whatever the page named.
+TEST_F(ChannelMessage, PageHeadersKeepTheLastAndNeverTheBridgesOwn) {
+  auto r = read(R"(4000000000 2 b key plugin%3Aapp%7Cname {"b":"1","B":"2","b":"3","a":7,"a":"4",)"
+                R"("content-type":"text/plain","CASEMENT-INVOKE-KEY":"forged","casement-callback":"9"})",
                 "AQ==");
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->path, "plugin%3Aapp%7Cname");
   EXPECT_EQ(r->body, (std::vector<std::uint8_t>{1}));
   std::vector<std::pair<std::string, std::string>> headers;
   for (const auto& h : r->headers) headers.emplace_back(h.name, h.value);
-  EXPECT_EQ(headers, (std::vector<std::pair<std::string, std::string>>{
-                         {"B", "2"}, {"a", "4"}, {"b", "3"}, {"Origin", "https://app.velmora.dev"}}));
+  EXPECT_EQ(headers, (std::vector<std::pair<std::string, std::string>>{{"B", "2"},
+                                                                       {"a", "4"},
+                                                                       {"b", "3"},
+                                                                       {"Content-Type", "application/octet-stream"},
+                                                                       {"Casement-Callback", "4000000000"},
+                                                                       {"Casement-Error", "2"},
+                                                                       {"Casement-Invoke-Key", "key"},
+                                                                       {"Origin", "https://app.velmora.dev"}}));
 }
 
 TEST_F(ChannelMessage, BodyIsTextWholeOrBase64Bytes) {
-  const std::string head = R"({"id":4000000000,"cmd":"c","headers":{})";
-  EXPECT_EQ(read(head + R"(,"bytes":true})", "AP8H")->body, (std::vector<std::uint8_t>{0, 255, 7}));
-  EXPECT_EQ(body_of(*read(head + "}", std::string("a\0b\xc3\xa9\n{", 7))), std::string("a\0b\xc3\xa9\n{", 7));
-  EXPECT_EQ(body_of(*read(head + R"(,"bytes":false})", "AP8H")), "AP8H");
-  EXPECT_TRUE(read(head + "}")->body.empty());
+  EXPECT_EQ(read("4000000000 2 b k c", "AP8H")->body, (std::vector<std::uint8_t>{0, 255, 7}));
+  EXPECT_EQ(body_of(*read("4000000000 2 j k c", std::string("a\0b\xc3\xa9\n{", 7))), std::string("a\0b\xc3\xa9\n{", 7));
+  EXPECT_EQ(body_of(*read("4000000000 2 j k c", "AP8H")), "AP8H");
+  EXPECT_TRUE(read("4000000000 2 j k c")->body.empty());
 }
 
 TEST_F(ChannelMessage, MalformedMessagesAreDropped) {
   for (const char* head : {
-           R"(not a call)",
-           R"([1, 2])",
-           R"({"id":1,"headers":{}})",  // no cmd
-           R"({"id":1,"cmd":7,"headers":{}})",
-           R"({"id":1,"cmd":"c"})",        // no headers
-           R"({"cmd":"c","headers":{}})",  // no id
-           R"({"id":-1,"cmd":"c","headers":{}})",
-           R"({"id":4294967296,"cmd":"c","headers":{}})",
-           R"({"id":"1","cmd":"c","headers":{}})",
-           R"({"id":1,"cmd":"c","headers":["a","b"]})",
-           R"({"id":1,"cmd":"c","headers":{"a":1}})",
-           R"({"id":1,"cmd":"c","headers":{"a":{"b":"c"}}})",  // nested deeper than a head
-           R"({"id":1,"cmd":"c","headers":{},"bytes":"yes"})",
+           "not a call",
+           "",
+           "1 2 j key",                  // no command
+           "1 2 j key plugin ",           // a blank and no headers
+           "1 2  j key c",                // an empty field
+           "1 2 x key c",                 // neither JSON nor bytes
+           "-1 2 j key c",
+           "4294967296 2 j key c",        // past 32 bits
+           "1a 2 j key c",
+           "1 2 j key c [1]",
+           R"(1 2 j key c {"a":1})",
+           R"(1 2 j key c {"a":{"b":"c"}})",  // nested deeper than headers
+           R"(1 2 j key c {"a":"b"} x)",
        }) {
     EXPECT_FALSE(read(head)) << head;
   }
   // Only a text is a call, and one with a head line.
   EXPECT_FALSE(read_value(Value(jsc_value_new_number(context_.get(), 1))));
   EXPECT_FALSE(read_value(evaluate(R"(({id: 1, cmd: "c", headers: {}, text: "{}"}))")));
-  EXPECT_FALSE(read_value(text_value(R"({"id":1,"cmd":"c","headers":{}})")));
-  EXPECT_FALSE(read_value(text_value(std::string(session) + "\n" + R"({"id":1,"cmd":"c","headers":{}})")));
-  // Deeply nested, the head is refused before it is parsed.
-  EXPECT_FALSE(read_value(text_value(std::string(session) + "\n" + std::string(100000, '[') + "\n")));
+  EXPECT_FALSE(read_value(text_value("1 2 j key c")));
+  EXPECT_FALSE(read_value(text_value(std::string(session) + "\n1 2 j key c")));
+  // Deeply nested, the headers are refused before they are parsed.
+  EXPECT_FALSE(read_value(text_value(std::string(session) + "\n1 2 j key c " + std::string(100000, '{') + "\n")));
 }
 
 TEST_F(ChannelMessage, SessionLineIsVisibleTextOfAtMost64Characters) {
-  const std::string call = "\n" R"({"id":4000000000,"cmd":"c","headers":{}})" "\n{}";
+  const std::string call = "\n4000000000 2 j key c\n{}";
   struct Case {
     std::string session;
     bool read;
@@ -180,22 +183,15 @@ struct ReplyCase {
 
 TEST_F(ChannelMessage, ReplyCarriesStatusTypeAndBody) {
   for (const ReplyCase& c : {
-           ReplyCase{200, "ok", "application/json", "{\"a\":[1,2]}\n",
-                     R"({"bytes":false,"contentType":"application/json","id":7,"ipcStatus":"ok","status":200})"
-                     "\n{\"a\":[1,2]}\n"},
+           ReplyCase{200, "ok", "application/json", "{\"a\":[1,2]}\n", "7 200 ok t application/json\n{\"a\":[1,2]}\n"},
            ReplyCase{200, "error", "application/json", R"("Command c not found")",
-                     R"({"bytes":false,"contentType":"application/json","id":7,"ipcStatus":"error","status":200})"
-                     "\n\"Command c not found\""},
+                     "7 200 error t application/json\n\"Command c not found\""},
            ReplyCase{200, "ok", "application/octet-stream", std::string("\x01\xff\0", 3),
-                     R"({"bytes":true,"contentType":"application/octet-stream","id":7,"ipcStatus":"ok","status":200})"
-                     "\nAf8A"},
-           ReplyCase{500, "", "text/plain", "missing Origin header",
-                     R"({"bytes":false,"contentType":"text/plain","id":7,"ipcStatus":null,"status":500})"
-                     "\nmissing Origin header"},
+                     "7 200 ok b application/octet-stream\nAf8A"},
+           ReplyCase{500, "", "text/plain", "missing Origin header", "7 500 - t text/plain\nmissing Origin header"},
+           ReplyCase{200, "ok", "text/plain; charset=utf-8", "x", "7 200 ok t text/plain; charset=utf-8\nx"},
            // Text that is not UTF-8 reads as the scheme road's decoder reads it.
-           ReplyCase{200, "ok", "text/plain", "a\xff.",
-                     R"({"bytes":false,"contentType":"text/plain","id":7,"ipcStatus":"ok","status":200})"
-                     "\na\xef\xbf\xbd."},
+           ReplyCase{200, "ok", "text/plain", "a\xff.", "7 200 ok t text/plain\na\xef\xbf\xbd."},
        }) {
     IpcResponse response;
     response.status = c.status;
@@ -212,9 +208,6 @@ TEST_F(ChannelMessage, NestingLimitHoldsOnThisRoadToo) {
   velmora::test_support::handler::HandlerFixture fixture;
   const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   const std::string key(velmora::test_support::handler::test_invoke_key);
-  const std::string headers = fmt::format(
-      R"({{"Content-Type": "application/json", "Casement-Callback": "1", "Casement-Error": "2", "Casement-Invoke-Key": "{}"}})",
-      key);
   struct Case {
     std::size_t depth;
     int status;
@@ -223,8 +216,7 @@ TEST_F(ChannelMessage, NestingLimitHoldsOnThisRoadToo) {
   for (const Case& c : {Case{velmora::shell::bridge::max_page_json_depth, 200, "\"Command print_hello not found\""},
                         Case{velmora::shell::bridge::max_page_json_depth + 1, 500, "request body is nested too deeply"},
                         Case{100000, 500, "request body is nested too deeply"}}) {
-    auto request =
-        read(fmt::format(R"({{"id":4000000000,"cmd":"print_hello","headers":{}}})", headers), nested(c.depth));
+    auto request = read(fmt::format("4000000000 2 j {} print_hello", key), nested(c.depth));
     ASSERT_TRUE(request) << c.depth;
     EXPECT_EQ(body_of(*request), nested(c.depth));
     auto response = fixture.handler->handle(*request);

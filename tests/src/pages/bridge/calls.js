@@ -57,13 +57,11 @@ async function keyOnTheMessageRoad() {
   return { key, first };
 }
 
-// A call on the message road is one text: the document's session line, a
-// head line of JSON, then the body.
-function headOfCall(call) {
-  return JSON.parse(call.split("\n")[1]);
-}
+// A call on the message road is one text: the document's session line, the
+// head "<callback> <error> <j|b> <invoke key> <encoded command>", then the
+// body.
 function invokeKeyOfCall(call) {
-  return headOfCall(call).headers["casement-invoke-key"];
+  return call.split("\n")[1].split(" ")[3];
 }
 
 // A page on the scheme road learns it through key.html, a page of its origin

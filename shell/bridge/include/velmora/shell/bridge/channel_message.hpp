@@ -18,7 +18,7 @@ namespace velmora::shell::bridge {
 // A call as read out of the channel's message, its body whole (bytes
 // already decoded from base64).
 struct ChannelCall {
-  std::string cmd;
+  std::string path;  // the percent-encoded command key, as the scheme road's path
   std::vector<runtime::IpcHeader> headers;
   std::vector<std::uint8_t> body;
 };
@@ -26,16 +26,23 @@ struct ChannelCall {
 // `origin` is the serialized origin of the calling web view's page.
 runtime::IpcRequest channel_request(ChannelCall call, std::string origin, std::string webview_label);
 
-// The text the page bridge posts: the calling document's session line
-// (visible ASCII, at most max_channel_session_size characters), a head line
-// of JSON, {"id": the call's callback id, "cmd": its key, "headers": {name:
-// text}, "bytes": true when the body is in base64}, then the body. Empty for
-// any other text.
+// The text the page bridge posts, in lines:
+//   the calling document's session (visible ASCII, at most
+//     max_channel_session_size characters);
+//   the head: "<callback id> <error callback id> <j|b> <invoke key>
+//     <percent-encoded command key>", and after one more blank the page's
+//     own headers as a JSON object of texts, if it gave any; "b" says the
+//     body is bytes in base64, "j" that it is JSON text;
+//   the body, to the end.
+// The head carries what the scheme road's request carries in its headers
+// and path, in a fraction of the text. Empty for any other text.
 inline constexpr std::size_t max_channel_session_size = 64;
 struct ChannelCallText {
   std::string_view session;  // within the text read
-  std::uint32_t id = 0;
-  std::string cmd;
+  std::uint32_t id = 0;      // the callback id, which the reply names
+  std::string_view path;     // within the text read
+  // The page's headers, in the order of their names, then the content type,
+  // the two callback ids and the invoke key as the scheme road names them.
   std::vector<runtime::IpcHeader> headers;
   bool body_in_base64 = false;
   std::string_view body;  // within the text read
@@ -45,21 +52,12 @@ std::optional<ChannelCallText> read_channel_call(std::string_view text);
 // the text has none.
 std::string_view channel_session_of(std::string_view text);
 
-// {status, ipcStatus, contentType, text | bytes}: a byte answer goes to the
-// page in base64, any other as text.
-struct ChannelReplyFields {
-  int status = 0;
-  std::optional<std::string> ipc_status;
-  const std::string& content_type;
-  bool body_is_bytes = false;
-  const std::vector<std::uint8_t>& body;
-};
-ChannelReplyFields channel_reply_fields(const runtime::IpcResponse& response);
-
 // The reply text's head line for call `id`, its newline included:
-// {"id", "status", "ipcStatus", "contentType", "bytes"}; the body (in base64
-// when "bytes" is true) follows it.
-std::string channel_reply_head(std::uint32_t id, const ChannelReplyFields& fields);
+// "<id> <status> <reply status, or - for none> <b|t> <content type>"; the
+// body follows it, in base64 when the head says "b".
+std::string channel_reply_head(std::uint32_t id, const runtime::IpcResponse& response);
+// Whether the answer goes to the page as bytes (in base64) rather than as text.
+bool channel_reply_is_bytes(const runtime::IpcResponse& response);
 
 // encodeURIComponent: UTF-8 bytes outside A-Z a-z 0-9 - _ . ! ~ * ' ( ) as %XX.
 std::string encode_uri_component(std::string_view text);

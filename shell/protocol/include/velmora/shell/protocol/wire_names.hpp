@@ -32,14 +32,14 @@ inline constexpr const char* message_channel_world = "casement";
 // last gave through the channel above.
 inline constexpr const char* direct_channel_name = "casementIpcDirect";
 // Dispatched on the document by the page bridge; detail: one text, the
-// document's session line, a head line of JSON {id, cmd, headers, bytes?}
-// and the body after it (bytes in base64). The direct channel takes the
-// same text.
+// document's session line, the head line "<callback> <error> <j|b> <invoke
+// key> <encoded command>[ <the page's headers as JSON>]" and the body after
+// it (bytes in base64). The direct channel takes the same text.
 inline constexpr std::string_view channel_call_event = "casement-ipc-call";
-// Dispatched back for each answered call; detail: one text, a head line
-// {id, status, ipcStatus, contentType, bytes} and the body after it. The
-// direct channel replies with the same text, or with an empty one when it
-// does not hold the call's session.
+// Dispatched back for each answered call; detail: one text, the head line
+// "<id> <status> <reply status|-> <b|t> <content type>" and the body after
+// it. The direct channel replies with the same text, or with an empty one
+// when it does not hold the call's session.
 inline constexpr std::string_view channel_reply_event = "casement-ipc-reply";
 
 // The page-side objects the shell's scripts define on the window.

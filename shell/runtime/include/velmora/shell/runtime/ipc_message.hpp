@@ -19,6 +19,9 @@ struct IpcHeader {
   std::string value;
 };
 
+// Header names are compared without regard to ASCII case.
+bool same_header_name(std::string_view a, std::string_view b);
+
 // The value of the first header named `name` (compared case-insensitively).
 std::optional<std::string> find_header(const std::vector<IpcHeader>& headers, std::string_view name);
 
