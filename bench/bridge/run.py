@@ -208,7 +208,7 @@ def batches_by_turns(running, what, first, layout):
     return ratios, times
 
 
-def run_round(number, programs, server, display, layout):
+def run_round(number, programs, server, display, layout, only):
     """Both programs at once: start-up and idle figures one after the other,
     then every measure by turns (see batches_by_turns). A round's figure for
     a measure is the median of its pair ratios, and of each program's
@@ -232,6 +232,9 @@ def run_round(number, programs, server, display, layout):
             spent = process_tree.processor_seconds(pids[kind]) - before[kind]
             figures[kind]["idle_cpu"] = 100 * spent / IDLE_CPU_SECONDS
         for road, measures in (("scheme", SCHEME_ROAD), ("message", MESSAGE_ROAD)):
+            measures = [what for what in measures if not only or what in only]
+            if not measures:
+                continue
             for kind in first:
                 if road == "message":
                     server.order(kind, "message road")  # the page leaves: nothing to wait for
@@ -272,6 +275,8 @@ def table(rounds, load_before, load_after, pinned):
         f"{'measure':34} {'min':>6} {'median':>6} {'max':>6}   {'shell':>10} {'bare':>10}  unit",
     ]
     for key, what, unit, factor in FIGURES:
+        if key not in rounds[0]["shell"]:
+            continue
         shell = [r["shell"][key] * factor for r in rounds]
         bare = [r["bare"][key] * factor for r in rounds]
         if key in rounds[0]["ratio"]:
@@ -290,6 +295,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("programs", help="programs.json from the benchmark build")
     parser.add_argument("--rounds", type=int, default=8, help="rounds, each running both programs (default 8)")
+    parser.add_argument("--only", nargs="+", choices=SCHEME_ROAD + MESSAGE_ROAD, metavar="MEASURE",
+                        help="take only these measures (start-up and idle figures are always taken)")
     parser.add_argument("--no-pin", action="store_true",
                         help="leave the programs' threads where the scheduler puts them")
     options = parser.parse_args()
@@ -306,7 +313,7 @@ def main():
     try:
         warm_up(programs, server, display.name)
         for number in range(options.rounds):
-            rounds.append(run_round(number, programs, server, display.name, layout))
+            rounds.append(run_round(number, programs, server, display.name, layout, options.only))
             print(f"round {number + 1}/{options.rounds} done", file=sys.stderr, flush=True)
     finally:
         server.close()

@@ -1,16 +1,13 @@
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include <fmt/format.h>
 #include <simdjson.h>
 
 #include "velmora/shell/bridge/channel_message.hpp"
-#include "velmora/shell/bridge/json_text.hpp"
 #include "velmora/shell/bridge/page_json.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
@@ -94,9 +91,21 @@ bool channel_reply_is_bytes(const runtime::IpcResponse& response) {
 }
 
 std::string channel_reply_head(std::uint32_t id, const runtime::IpcResponse& response) {
-  const auto status = runtime::find_header(response.headers, protocol::ipc_status_header);
-  return fmt::format("{} {} {} {} {}\n", id, response.status, status && !status->empty() ? *status : "-",
-                     channel_reply_is_bytes(response) ? 'b' : 't', response.content_type);
+  const auto reply_status = runtime::find_header_view(response.headers, protocol::ipc_status_header);
+  std::string text;
+  text.reserve(40 + response.content_type.size());
+  char digits[24];
+  const auto number = [&](auto value) {
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    text.push_back(' ');
+  };
+  number(id);
+  number(response.status);
+  text += reply_status && !reply_status->empty() ? *reply_status : "-";
+  text += channel_reply_is_bytes(response) ? " b " : " t ";
+  text += response.content_type;
+  text.push_back('\n');
+  return text;
 }
 
 }  // namespace velmora::shell::bridge

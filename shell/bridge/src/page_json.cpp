@@ -123,6 +123,20 @@ std::size_t json_nesting_depth(std::string_view text, std::size_t limit) {
   return deepest;
 }
 
+std::optional<std::vector<std::string_view>> string_list_of(std::string_view text) {
+  thread_local simdjson::dom::parser parser = depth_limited_parser();
+  simdjson::dom::array array;
+  if (text.empty() || parser.parse(text.data(), text.size()).get(array) != simdjson::SUCCESS) return std::nullopt;
+  std::vector<std::string_view> list;
+  list.reserve(array.size());
+  for (const simdjson::dom::element item : array) {
+    std::string_view string;
+    if (item.get_string().get(string) != simdjson::SUCCESS) return std::nullopt;
+    list.push_back(string);
+  }
+  return list;
+}
+
 std::expected<nlohmann::json, std::string_view> parse_page_json(std::string_view text) {
   auto read = parse_page_arguments(text, {});
   if (!read) return std::unexpected(read.error());

@@ -1,7 +1,7 @@
 #include "velmora/shell/bridge/request_handler.hpp"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <expected>
 
 #include <fmt/format.h>
@@ -67,11 +67,12 @@ bool is_header_text(std::string_view value) {
   return std::all_of(value.begin(), value.end(), [](char c) { return c == '\t' || (c >= 0x20 && c < 0x7f); });
 }
 
-std::expected<std::string, std::string> text_header(const runtime::IpcRequest& request, std::string_view name) {
-  auto value = request.header(name);
+// A view of the request's own header value.
+std::expected<std::string_view, std::string> text_header(const runtime::IpcRequest& request, std::string_view name) {
+  const auto value = runtime::find_header_view(request.headers, name);
   if (!value) return std::unexpected(fmt::format("missing {} header", name));
   if (!is_header_text(*value)) return std::unexpected(fmt::format("{} header value is not text", name));
-  return std::move(*value);
+  return *value;
 }
 
 // The page's callback ids are unsigned 32-bit numbers; anything else in them
@@ -79,21 +80,22 @@ std::expected<std::string, std::string> text_header(const runtime::IpcRequest& r
 bool is_callback_id(std::string_view text) {
   if (text.empty() || text.size() > 10) return false;
   if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-  return std::stoull(std::string(text)) <= UINT32_MAX;
+  std::uint64_t number = 0;
+  std::from_chars(text.data(), text.data() + text.size(), number);
+  return number <= UINT32_MAX;
 }
 
-std::string media_type_of(std::string_view content_type) {
-  std::string_view type = content_type.substr(0, content_type.find(';'));
-  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.remove_suffix(1);
-  while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.remove_prefix(1);
-  std::string lower(type);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower;
+// Whether the media type of a content type (without its parameters, blanks
+// and case) is `type`, which is in lower case.
+bool has_media_type(std::string_view content_type, std::string_view type) {
+  std::string_view media = content_type.substr(0, content_type.find(';'));
+  while (!media.empty() && (media.back() == ' ' || media.back() == '\t')) media.remove_suffix(1);
+  while (!media.empty() && (media.front() == ' ' || media.front() == '\t')) media.remove_prefix(1);
+  return runtime::same_header_name(media, type);
 }
 
 std::expected<void, std::string> check_content_type(std::string_view content_type) {
-  const std::string media_type = media_type_of(content_type);
-  if (media_type == bytes_type || media_type == json_type) return {};
+  if (has_media_type(content_type, bytes_type) || has_media_type(content_type, json_type)) return {};
   return std::unexpected(fmt::format("unknown content type {}", content_type));
 }
 
@@ -102,10 +104,9 @@ struct CallArguments {
   std::optional<std::string> passed_on;
 };
 
-std::expected<CallArguments, std::string_view> arguments_of(std::string_view content_type,
-                                                            std::vector<std::uint8_t> body,
+std::expected<CallArguments, std::string_view> arguments_of(bool bytes, std::vector<std::uint8_t> body,
                                                             std::string_view passed_on) {
-  if (media_type_of(content_type) == bytes_type) return CallArguments{Payload{std::move(body)}, std::nullopt};
+  if (bytes) return CallArguments{Payload{std::move(body)}, std::nullopt};
   auto args = parse_page_arguments({reinterpret_cast<const char*>(body.data()), body.size()}, passed_on);
   if (!args) return std::unexpected(args.error());
   return CallArguments{Payload{std::move(args->value)}, std::move(args->passed_on)};
@@ -129,7 +130,7 @@ runtime::IpcResponse answer(const CommandOutcome& outcome, std::string_view comm
 struct RequestHandler::Admitted {
   std::string key;
   std::string window_label;
-  std::string content_type;
+  bool bytes = false;  // the body is raw bytes, not JSON text
 };
 
 RequestHandler::RequestHandler(RequestHandlerInputs inputs) : in_(std::move(inputs)) {
@@ -154,6 +155,7 @@ std::variant<std::optional<runtime::IpcResponse>, RequestHandler::Admitted> Requ
     if (!is_callback_id(*id)) return plain_text(500, fmt::format("{} header is not a callback id", name));
   }
   if (auto known = check_content_type(*content_type); !known) return plain_text(500, known.error());
+  const bool bytes = has_media_type(*content_type, bytes_type);
   auto window_label = in_.window_of_webview(head.webview_label);
   if (!window_label) return plain_text(500, fmt::format("unknown web view {}", head.webview_label));
 
@@ -176,7 +178,7 @@ std::variant<std::optional<runtime::IpcResponse>, RequestHandler::Admitted> Requ
                                                      .webview_label = head.webview_label});
     if (!allowed) return refusal(allowed.error());
   }
-  return Admitted{std::move(*key), std::move(*window_label), std::move(*content_type)};
+  return Admitted{std::move(*key), std::move(*window_label), bytes};
 }
 
 std::optional<runtime::IpcResponse> RequestHandler::handle(const runtime::IpcRequest& head,
@@ -188,7 +190,7 @@ std::optional<runtime::IpcResponse> RequestHandler::handle(const runtime::IpcReq
   if (!body) return plain_text(500, body.error());
   const auto target = split_group_key(call.key);
   const std::string_view passed_on = target ? in_.groups.passed_on_argument(target->group, target->command) : "";
-  auto arguments = arguments_of(call.content_type, std::move(*body), passed_on);
+  auto arguments = arguments_of(call.bytes, std::move(*body), passed_on);
   if (!arguments) return plain_text(500, arguments.error());
 
   const CommandCaller caller{call.window_label, head.webview_label};

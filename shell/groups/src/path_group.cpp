@@ -10,6 +10,7 @@
 #include <fmt/ranges.h>
 
 #include "posix_path.hpp"
+#include "velmora/shell/bridge/page_json.hpp"
 #include "velmora/platform/executable_path.hpp"
 #include "velmora/platform/xdg_directories.hpp"
 #include "velmora/shell/groups/command_arguments.hpp"
@@ -130,7 +131,8 @@ std::span<const GroupCommand<PathGroup>> PathGroup::commands() {
       {"resolve_directory", [](PathGroup& g, Call call) { return g.resolve_directory(call); }},
       {"resolve", resolve_path},
       {"normalize", resolve_path},
-      {"join", resolve_path},
+      // A long list of segments is read straight from its text.
+      {"join", resolve_path, "paths"},
       {"dirname", resolve_path},
       {"extname", resolve_path},
       {"basename", resolve_path},
@@ -143,6 +145,12 @@ bridge::CommandOutcome PathGroup::resolve_path(const bridge::CommandCall& call) 
   const std::string_view command = call.command;
   auto arguments = CommandArguments::of(name(), call);
   if (!arguments) return arguments.error();
+  if (command == "join" && call.passed_on) {
+    if (const auto list = bridge::string_list_of(*call.passed_on))
+      return bridge::Payload{nlohmann::json(posix_path::join(*list))};
+    // Anything but a list of strings gets the error every reader gives.
+    return join_from_model(call);
+  }
   if (command == "resolve" || command == "join") {
     auto paths = arguments->string_list("paths");
     if (!paths) return paths.error();
@@ -160,6 +168,15 @@ bridge::CommandOutcome PathGroup::resolve_path(const bridge::CommandCall& call) 
   auto ext = arguments->optional_string("ext");
   if (!ext) return ext.error();
   return bridge::Payload{nlohmann::json(posix_path::basename(*path, ext->value_or("")))};
+}
+
+bridge::CommandOutcome PathGroup::join_from_model(const bridge::CommandCall& call) const {
+  auto paths = bridge::parse_page_json(*call.passed_on);
+  if (!paths) return bridge::CommandError{std::string(paths.error())};
+  nlohmann::json object = nlohmann::json::object();
+  object["paths"] = std::move(*paths);
+  const bridge::Payload arguments{std::move(object)};
+  return resolve_path({.command = call.command, .arguments = arguments, .caller = call.caller, .headers = call.headers});
 }
 
 bridge::CommandOutcome PathGroup::resolve_directory(const bridge::CommandCall& call) const {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "velmora/shell/bridge/channel_message.hpp"
+#include "velmora/shell/bridge/json_text.hpp"
 
 namespace velmora::shell::gtk {
 namespace {
@@ -50,13 +51,15 @@ std::optional<ChannelMessage> read_channel_message(JSCValue* message, std::strin
 JSCValue* channel_reply(JSCContext* context, std::uint32_t id, const runtime::IpcResponse& response) {
   std::string text = bridge::channel_reply_head(id, response);
   const auto& body = response.body;
+  const std::string_view body_text(reinterpret_cast<const char*>(body.data()), body.size());
   if (bridge::channel_reply_is_bytes(response)) {
     std::unique_ptr<char, TextRelease> base64(g_base64_encode(body.data(), body.size()));
     text += base64.get();
-  } else if (const auto* bytes = reinterpret_cast<const char*>(body.data());
-             g_utf8_validate(bytes, static_cast<gssize>(body.size()), nullptr)) {
-    text.append(bytes, body.size());
+  } else if (bridge::is_valid_utf8(body_text)) {
+    text.reserve(text.size() + body_text.size());
+    text += body_text;
   } else {
+    const auto* bytes = body_text.data();
     // A string cannot be made of text that is not UTF-8: what does not decode
     // reads as U+FFFD, as the scheme road's decoder reads it.
     std::unique_ptr<char, TextRelease> valid(g_utf8_make_valid(bytes, static_cast<gssize>(body.size())));

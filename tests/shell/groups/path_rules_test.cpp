@@ -65,6 +65,9 @@ TEST_F(PathRules, JoinSkipsEmptyPartsAndNormalizes) {
       {"join", R"({"paths":["/",".."]})", R"("/")"},
       {"join", R"({"paths":["./","a/"]})", R"("a/")"},
       {"join", R"({"paths":["..","..","a"]})", R"("../../a")"},
+      // The list is read from its text: escapes, the last of repeated keys.
+      {"join", R"({"paths":["a\"b","\u00e9\/c"]})", R"("a\"b/é/c")"},
+      {"join", R"({"paths":["a"],"x":1,"paths":["b"]})", R"("b")"},
   });
 }
 
@@ -148,6 +151,10 @@ TEST_F(PathRules, BadArgumentsAreNamedInTheError) {
       {"normalize", R"({"path":5})", R"(error: path.normalize: argument "path" must be a string, found integer)"},
       {"dirname", R"({"path":null})", R"(error: path.dirname: missing argument "path")"},
       {"join", R"({"paths":"a"})", R"(error: path.join: argument "paths" must be an array of strings, found string)"},
+      {"join", R"({"paths":["a",{"b":1}]})", R"(error: path.join: argument "paths[1]" must be a string, found object)"},
+      {"join", R"({"paths":[18446744073709551616]})",
+       R"(error: path.join: argument "paths[0]" must be a string, found number)"},
+      {"join", R"({"path":"a"})", R"(error: path.join: missing argument "paths")"},
       {"resolve", R"({"paths":["a",1.5]})",
        R"(error: path.resolve: argument "paths[1]" must be a string, found number)"},
       {"basename", R"({"path":"a","ext":true})",

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -38,5 +39,10 @@ struct PageArguments {
 // As parse_page_json, with the member `passed_on` (the last of that name)
 // taken out of an object as text; an empty name takes nothing out.
 std::expected<PageArguments, std::string_view> parse_page_arguments(std::string_view text, std::string_view passed_on);
+
+// The strings of `text` when it is a JSON array of strings and nothing else,
+// read straight from it: a list of many thousands needs no model. The views
+// hold until the next list is read on the same thread.
+std::optional<std::vector<std::string_view>> string_list_of(std::string_view text);
 
 }  // namespace velmora::shell::bridge

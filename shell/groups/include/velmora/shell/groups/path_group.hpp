@@ -34,12 +34,17 @@ class PathGroup final : public HostOperationGroup {
     return dispatch_command(*this, commands(), call);
   }
   std::vector<std::string> served_commands() const override { return command_names(commands()); }
+  std::string_view passed_on_argument(std::string_view command) const override {
+    return passed_on_argument_of(commands(), command);
+  }
   // Tells the page the separator and the list delimiter.
   std::optional<PageScript> page_script() const override;
 
  private:
   static std::span<const GroupCommand<PathGroup>> commands();
   bridge::CommandOutcome resolve_path(const bridge::CommandCall& call) const;
+  // join with its list passed on as text that is not a plain list of strings.
+  bridge::CommandOutcome join_from_model(const bridge::CommandCall& call) const;
   bridge::CommandOutcome resolve_directory(const bridge::CommandCall& call) const;
 
   SharedStateStore* store_;

@@ -24,6 +24,8 @@ bool same_header_name(std::string_view a, std::string_view b);
 
 // The value of the first header named `name` (compared case-insensitively).
 std::optional<std::string> find_header(const std::vector<IpcHeader>& headers, std::string_view name);
+// The same, as a view of the header's own value.
+std::optional<std::string_view> find_header_view(const std::vector<IpcHeader>& headers, std::string_view name);
 
 struct IpcRequest {
   std::string method;              // "POST", "OPTIONS", ...
