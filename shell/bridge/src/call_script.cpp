@@ -310,6 +310,10 @@ constexpr std::string_view call_script_template = R"js((function () {
     };
   }
 
+  // The head of a served call's JSON answer, after its id.
+  const servedAsJson = " 200 ok t application/json\n";
+  const ignore = function () {};
+
   const pendingMessages = new OriginalMap();
   addEventListener(pageDocument, replyEvent, function (event) {
     const reply = readReply(eventDetail(event));
@@ -331,7 +335,7 @@ constexpr std::string_view call_script_template = R"js((function () {
     if (message.bytes) {
       body = base64Of(message.bytes);
     } else {
-      body = stringify(message.json);
+      body = bodyText(message);
       if (body === undefined) {
         body = "";
       }
@@ -343,6 +347,19 @@ constexpr std::string_view call_script_template = R"js((function () {
       return;
     }
     then(postDirect(directChannel, text), function (answer) {
+      // Most answers are a call's JSON value: read at once.
+      const common = callback + servedAsJson;
+      if (typeof answer === "string" && startsWith(answer, common)) {
+        let data;
+        try {
+          data = parse(slice(answer, common.length));
+        } catch (readError) {
+          reject(OriginalString(readError));
+          return;
+        }
+        resolve(data);
+        return;
+      }
       if (answer === "") {
         // The host holds no longer this document's session: give it again.
         sessionHeld = false;
@@ -354,7 +371,7 @@ constexpr std::string_view call_script_template = R"js((function () {
       if (reply !== null && reply.id === callback) {
         settle(reply);
       }
-    }, function () {});
+    }, ignore);
   }
 
   function sendByFetch(cmd, callback, error, message, page, resolve, reject) {
@@ -363,7 +380,7 @@ constexpr std::string_view call_script_template = R"js((function () {
     const init = {
       __proto__: null,
       method: "POST",
-      body: message.bytes ? message.bytes : stringify(message.json),
+      body: message.bytes ? message.bytes : bodyText(message),
       headers: headers
     };
     then(apply(originalFetch, scope, [ipcAddress + encodeKey(cmd), init]), function (response) {
@@ -376,36 +393,44 @@ constexpr std::string_view call_script_template = R"js((function () {
     });
   }
 
-  function invoke(cmd, args = {}, options) {
+  // A call without arguments sends an empty object, made once.
+  const noArguments = { __proto__: null, contentType: "application/json", json: {} };
+  function bodyText(message) {
+    return message === noArguments ? "{}" : stringify(message.json);
+  }
+
+  function send(cmd, callback, error, page, value, resolve, reject) {
+    let message;
+    try {
+      message = value === undefined ? noArguments : processMessage(value);
+      // Only real bytes go as bytes, never an object that only looks
+      // like them.
+      if (message.bytes && !isView(message.bytes)) {
+        message.bytes = new OriginalUint8Array(message.bytes);
+      }
+    } catch (e) {
+      reject(OriginalString(e));
+      return;
+    }
+    if (useMessageChannel) {
+      sendByMessage(cmd, callback, error, message, page, resolve, reject);
+    } else {
+      sendByFetch(cmd, callback, error, message, page, resolve, reject);
+    }
+  }
+
+  function invoke(cmd, args, options) {
     return new OriginalPromise(function (resolve, reject) {
       const callback = freeCallbackId();
       const error = freeCallbackId();
       const page = pageHeaders(options);
-      function send(value) {
-        let message;
-        try {
-          message = processMessage(value);
-          // Only real bytes go as bytes, never an object that only looks
-          // like them.
-          if (message.bytes && !isView(message.bytes)) {
-            message.bytes = new OriginalUint8Array(message.bytes);
-          }
-        } catch (e) {
-          reject(OriginalString(e));
-          return;
-        }
-        if (useMessageChannel) {
-          sendByMessage(cmd, callback, error, message, page, resolve, reject);
-        } else {
-          sendByFetch(cmd, callback, error, message, page, resolve, reject);
-        }
-      }
       // A Blob or File goes as the bytes it holds: a body backed by one
       // cannot be handed to the shell.
       if (args instanceof OriginalBlob) {
-        then(readBlob(args), send, function (e) { reject(OriginalString(e)); });
+        then(readBlob(args), function (value) { send(cmd, callback, error, page, value, resolve, reject); },
+          function (e) { reject(OriginalString(e)); });
       } else {
-        send(args);
+        send(cmd, callback, error, page, args, resolve, reject);
       }
     });
   }

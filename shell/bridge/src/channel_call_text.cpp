@@ -78,6 +78,8 @@ std::optional<ChannelCallText> read_channel_call(std::string_view text) {
                        .body_in_base64 = kind == "b",
                        .body = text.substr(end_of_head + 1)};
   const bool page_headers = fields[4].data() + fields[4].size() < text.data() + end_of_head;
+  // The bridge's four and the Origin the request is given later.
+  call.headers.reserve(5);
   if (page_headers && !read_page_headers(head, call.headers)) return std::nullopt;
   call.headers.push_back({"Content-Type", kind == "b" ? "application/octet-stream" : "application/json"});
   call.headers.push_back({std::string(protocol::callback_header), std::string(callback)});

@@ -53,6 +53,8 @@ SchemeRequestHead read_scheme_request(WebKitURISchemeRequest* request, std::stri
   if (path.starts_with('/')) path.remove_prefix(1);
   out.path = std::string(path);
   if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+    // A call from the bridge carries about a dozen.
+    out.headers.reserve(16);
     SoupMessageHeadersIter it;
     soup_message_headers_iter_init(&it, headers);
     const char* name = nullptr;

@@ -204,6 +204,10 @@ process.on("exit", () => {
   assert.strictEqual(await beforeAnswer, 5);
   directAnswer = (call) => replyText(call, { ...json, ipcStatus: "error", body: '"refused"' });
   await assert.rejects(bridge.invoke("plugin:x|direct"), (e) => e === "refused");
+  directAnswer = (call) => replyText(call, { ...json, body: "{not json" });
+  await assert.rejects(bridge.invoke("plugin:x|direct"), (e) => typeof e === "string" && e.startsWith("SyntaxError"));
+  directAnswer = (call) => replyText(call, { ...json, contentType: "application/octet-stream", bytes: true, body: "AQI=" });
+  assert.deepStrictEqual(Array.from(new Uint8Array(await bridge.invoke("plugin:x|direct"))), [1, 2]);
   assert.strictEqual(posted.length, 6);
   finished = true;
 })().catch((e) => {
