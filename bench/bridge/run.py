@@ -14,6 +14,7 @@ build folder); scripts/bench.sh builds and runs it all.
 """
 import argparse
 import json
+import math
 import os
 import shutil
 import signal
@@ -215,7 +216,7 @@ def run_round(number, programs, server, display, layout, only):
     batches."""
     first = ("shell", "bare") if number % 2 == 0 else ("bare", "shell")
     running = {}
-    figures = {"shell": {}, "bare": {}, "ratio": {}}
+    figures = {"shell": {}, "bare": {}, "ratio": {}, "batches": {}}
     try:
         # One start-up at a time: the other program is not there yet or idle.
         for kind in first:
@@ -242,6 +243,7 @@ def run_round(number, programs, server, display, layout, only):
             for what in measures:
                 ratios, times = batches_by_turns(running, what, first, layout)
                 figures["ratio"][what] = statistics.median(ratios)
+                figures["batches"][what] = times
                 for kind in first:
                     figures[kind][what] = statistics.median(times[kind])
     finally:
@@ -265,6 +267,18 @@ def figure(value):
     return f"{value:10.0f}" if value >= 100 else f"{value:10.1f}" if value >= 10 else f"{value:10.2f}"
 
 
+# Taken as the programs start, one after the other. The one that starts
+# first in a round starts slower, whichever it is, and rounds take turns at
+# going first: a pair of rounds, one of each order, gives one ratio, their
+# geometric mean.
+STARTED_ONE_AFTER_THE_OTHER = {"startup_load", "startup_first_call"}
+
+
+def by_pairs_of_rounds(ratios):
+    paired = [math.sqrt(a * b) for a, b in zip(ratios[0::2], ratios[1::2])]
+    return paired + ratios[len(paired) * 2:]
+
+
 def table(rounds, load_before, load_after, pinned):
     lines = [
         f"bridge benchmark: shell / bare window, {len(rounds)} rounds of {BATCHES} batches by turns, "
@@ -281,6 +295,8 @@ def table(rounds, load_before, load_after, pinned):
         bare = [r["bare"][key] * factor for r in rounds]
         if key in rounds[0]["ratio"]:
             ratios = sorted(r["ratio"][key] for r in rounds)
+        elif key in STARTED_ONE_AFTER_THE_OTHER:
+            ratios = sorted(by_pairs_of_rounds([s / b for s, b in zip(shell, bare) if b > 0]))
         else:
             ratios = sorted(s / b for s, b in zip(shell, bare) if b > 0)
         if ratios:
@@ -297,6 +313,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=8, help="rounds, each running both programs (default 8)")
     parser.add_argument("--only", nargs="+", choices=SCHEME_ROAD + MESSAGE_ROAD, metavar="MEASURE",
                         help="take only these measures (start-up and idle figures are always taken)")
+    parser.add_argument("--figures", metavar="PATH", help="also write every round's figures to PATH, as JSON")
     parser.add_argument("--no-pin", action="store_true",
                         help="leave the programs' threads where the scheduler puts them")
     options = parser.parse_args()
@@ -319,6 +336,9 @@ def main():
         server.close()
         display.close()
     print(table(rounds, load_before, os.getloadavg(), layout is not None))
+    if options.figures:
+        with open(options.figures, "w") as f:
+            json.dump(rounds, f, indent=1)
 
 
 if __name__ == "__main__":
