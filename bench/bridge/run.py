@@ -2,12 +2,13 @@
 """The bridge benchmark: the shell's loopback test build against the bare
 web-view window, both on the same bench page under one virtual display.
 Every round starts both, one after the other, reads their idle memory and
-processor time, then has the two pages take each measure's batches by turns.
-Prints every figure as shell / bare: the ratios of the rounds (min, median,
-max), each round's the median of its pairs of batches, and the medians of the
-figures themselves.
+processor time, then has the two pages take each measure's batches by turns,
+with both programs' threads laid out on the processors alike. Prints every
+figure as shell / bare: the ratios of the rounds (min, median, max), each
+round's the median of its pairs of batches, and the medians of the figures
+themselves.
 
-    run.py PROGRAMS_JSON [--rounds N]
+    run.py PROGRAMS_JSON [--rounds N] [--only MEASURE ...] [--figures PATH] [--no-pin]
 
 PROGRAMS_JSON is written by the build (bench/bridge/programs.json in the
 build folder); scripts/bench.sh builds and runs it all.
