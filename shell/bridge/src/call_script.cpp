@@ -325,8 +325,8 @@ constexpr std::string_view call_script_template = R"js((function () {
     }
   });
 
-  function sendThroughWorld(callback, text, settle) {
-    mapSet(pendingMessages, callback, settle);
+  function sendThroughWorld(callback, text, resolve, reject) {
+    mapSet(pendingMessages, callback, function (reply) { settleReply(reply, resolve, reject); });
     dispatchEvent(pageDocument, new OriginalCustomEvent(callEvent, { __proto__: null, detail: text }));
   }
 
@@ -341,9 +341,8 @@ constexpr std::string_view call_script_template = R"js((function () {
       }
     }
     const text = callText(cmd, callback, error, page, !!message.bytes, body);
-    const settle = function (reply) { settleReply(reply, resolve, reject); };
     if (!sessionHeld || postDirect === null) {
-      sendThroughWorld(callback, text, settle);
+      sendThroughWorld(callback, text, resolve, reject);
       return;
     }
     then(postDirect(directChannel, text), function (answer) {
@@ -363,13 +362,13 @@ constexpr std::string_view call_script_template = R"js((function () {
       if (answer === "") {
         // The host holds no longer this document's session: give it again.
         sessionHeld = false;
-        sendThroughWorld(callback, text, settle);
+        sendThroughWorld(callback, text, resolve, reject);
         return;
       }
       // An unanswered call (a wrong key) gets no reply at all.
       const reply = readReply(answer);
       if (reply !== null && reply.id === callback) {
-        settle(reply);
+        settleReply(reply, resolve, reject);
       }
     }, ignore);
   }

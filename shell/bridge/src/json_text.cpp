@@ -144,10 +144,9 @@ void append_value(Out& out, const nlohmann::json& value) {
 }  // namespace
 
 void append_json_text(std::string& out, const nlohmann::json& value) { append_value(out, value); }
-void append_json_string(std::string& out, std::string_view text) { append_string(out, text, nullptr); }
+void append_json_text(std::vector<std::uint8_t>& out, const nlohmann::json& value) { append_value(out, value); }
 
 bool is_valid_utf8(std::string_view text) { return simdjson::validate_utf8(text.data(), text.size()); }
-void append_json_text(std::vector<std::uint8_t>& out, const nlohmann::json& value) { append_value(out, value); }
 
 std::string json_text(const nlohmann::json& value) {
   std::string text;

@@ -59,10 +59,9 @@ JSCValue* channel_reply(JSCContext* context, std::uint32_t id, const runtime::Ip
     text.reserve(text.size() + body_text.size());
     text += body_text;
   } else {
-    const auto* bytes = body_text.data();
     // A string cannot be made of text that is not UTF-8: what does not decode
     // reads as U+FFFD, as the scheme road's decoder reads it.
-    std::unique_ptr<char, TextRelease> valid(g_utf8_make_valid(bytes, static_cast<gssize>(body.size())));
+    std::unique_ptr<char, TextRelease> valid(g_utf8_make_valid(body_text.data(), static_cast<gssize>(body_text.size())));
     text += valid.get();
   }
   // The string is made of the text at once, so it needs no copy of its own.

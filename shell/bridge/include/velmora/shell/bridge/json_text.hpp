@@ -15,9 +15,6 @@ namespace velmora::shell::bridge {
 
 void append_json_text(std::string& out, const nlohmann::json& value);
 void append_json_text(std::vector<std::uint8_t>& out, const nlohmann::json& value);
-// One string, as the text of a JSON string value.
-void append_json_string(std::string& out, std::string_view text);
-
 // Whether the bytes are valid UTF-8 (checked many bytes at a time).
 bool is_valid_utf8(std::string_view text);
 
