@@ -34,7 +34,7 @@ JSCContext* context() {
   return made;
 }
 
-bool is_origin_header(const IpcHeader& header) { return same_header_name(header.name, "origin"); }
+bool is_origin_header(const IpcHeaderView& header) { return same_header_name(header.name, "origin"); }
 
 std::string text_of(JSCValue* value) {
   GBytes* bytes = jsc_value_to_string_as_bytes(value);
@@ -56,11 +56,10 @@ void check_reply(std::uint32_t id, const IpcResponse& response) {
   const auto end_of_head = text.find('\n');
   require(end_of_head != std::string::npos, "the reply has a head line");
   // "<id> <status> <reply status|-> <b|t> <content type>"
-  const auto expected_status = find_header(response.headers, "Casement-Ipc-Status");
+  const std::string_view expected_status = response.reply_status.empty() ? "-" : response.reply_status;
   const bool bytes = response.content_type == "application/octet-stream";
-  require(text.substr(0, end_of_head) == fmt::format("{} {} {} {} {}", id, response.status,
-                                                     expected_status ? *expected_status : "-", bytes ? 'b' : 't',
-                                                     response.content_type),
+  require(text.substr(0, end_of_head) == fmt::format("{} {} {} {} {}", id, response.status, expected_status,
+                                                     bytes ? 'b' : 't', response.content_type),
           "the reply names its call, the status, the reply status, how its body goes and the content type");
   const std::string body = text.substr(end_of_head + 1);
   if (bytes) {
@@ -73,12 +72,13 @@ void check_reply(std::uint32_t id, const IpcResponse& response) {
   }
 }
 
-IpcResponse answer(int status, std::string_view reply_status, std::string content_type, const IpcRequest& request) {
+IpcResponse answer(int status, std::string_view reply_status, std::string_view content_type,
+                   std::vector<std::uint8_t> body) {
   IpcResponse response;
   response.status = status;
-  if (!reply_status.empty()) response.headers.push_back({"Casement-Ipc-Status", std::string(reply_status)});
-  response.content_type = std::move(content_type);
-  response.body = request.body;  // whatever the page sent, as the answer's body
+  response.reply_status = reply_status;
+  response.content_type = content_type;
+  response.body = std::move(body);
   return response;
 }
 
@@ -88,26 +88,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GBytes* bytes = g_bytes_new(data, size);
   Value message(jsc_value_new_string_from_bytes(context(), bytes));
   g_bytes_unref(bytes);
-  const auto call = read_channel_message(message.get(), std::string(webview_origin), "main");
-  if (!call) return 0;
+  const auto read = read_channel_message(message.get());
+  if (!read) return 0;
+  const auto& call = read->call();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  require(!call->session.empty() && call->session.size() <= 64 && text.starts_with(call->session + "\n") &&
-              std::all_of(call->session.begin(), call->session.end(), [](char c) { return c > 0x20 && c < 0x7f; }),
+  require(!call.session.empty() && call.session.size() <= 64 && text.starts_with(std::string(call.session) + "\n") &&
+              std::all_of(call.session.begin(), call.session.end(), [](char c) { return c > 0x20 && c < 0x7f; }),
           "the session is the text's first line, visible ASCII");
-  const IpcRequest* request = &call->request;
-  const auto origin = std::find_if(request->headers.begin(), request->headers.end(), is_origin_header);
-  require(origin != request->headers.end() && origin->value == webview_origin &&
-              std::count_if(request->headers.begin(), request->headers.end(), is_origin_header) == 1,
+  const velmora::shell::bridge::ChannelRequest made(call, webview_origin, "main");
+  const IpcRequest& request = made.request();
+  const auto origin = std::find_if(request.headers.begin(), request.headers.end(), is_origin_header);
+  require(origin != request.headers.end() && origin->value == webview_origin &&
+              std::count_if(request.headers.begin(), request.headers.end(), is_origin_header) == 1,
           "the message carries the web view's origin alone");
   for (std::string_view name : {"Content-Type", "Casement-Callback", "Casement-Error", "Casement-Invoke-Key"})
-    require(std::count_if(request->headers.begin(), request->headers.end(),
-                          [&](const IpcHeader& h) { return same_header_name(h.name, name); }) == 1,
+    require(std::count_if(request.headers.begin(), request.headers.end(),
+                          [&](const IpcHeaderView& h) { return same_header_name(h.name, name); }) == 1,
             "the message carries each of the bridge's own headers once");
 
-  check_reply(call->id, answer(200, "ok", "application/json", *request));
-  check_reply(call->id, answer(200, "ok", "application/octet-stream", *request));
-  check_reply(call->id, answer(200, "error", "application/json", *request));
-  check_reply(call->id, answer(200, "", "application/json", *request));
-  check_reply(call->id, answer(500, "", "text/plain", *request));
+  // Whatever the page sent, as the answer's body.
+  const std::vector<std::uint8_t> body = read->body();
+  check_reply(call.id, answer(200, "ok", "application/json", body));
+  check_reply(call.id, answer(200, "ok", "application/octet-stream", body));
+  check_reply(call.id, answer(200, "error", "application/json", body));
+  check_reply(call.id, answer(200, "", "application/json", body));
+  check_reply(call.id, answer(500, "", "text/plain", body));
   return 0;
 }

@@ -34,6 +34,7 @@ using namespace velmora::shell::bridge;
 using namespace velmora::shell::groups;
 using velmora::base::WebAddress;
 using velmora::fuzz::require;
+using velmora::test_support::handler::OwnedRequest;
 using velmora::test_support::handler::test_invoke_key;
 
 class ServesEverything final : public HostOperationGroup {
@@ -60,8 +61,8 @@ std::string_view take_word(std::string_view& line) {
   return word;
 }
 
-IpcRequest read_request(std::string_view text) {
-  IpcRequest request;
+OwnedRequest read_request(std::string_view text) {
+  OwnedRequest request;
   auto [first, rest] = velmora::fuzz::split_first_line(text);
   request.method = take_word(first);
   request.path = take_word(first);
@@ -85,7 +86,7 @@ bool same_name(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-IpcRequest with_the_key(IpcRequest request) {
+OwnedRequest with_the_key(OwnedRequest request) {
   std::erase_if(request.headers,
                 [](const IpcHeader& h) { return same_name(h.name, velmora::shell::protocol::invoke_key_header); });
   request.headers.push_back({std::string(velmora::shell::protocol::invoke_key_header), std::string(test_invoke_key)});
@@ -98,13 +99,14 @@ bool same_answer(const IpcResponse& a, const IpcResponse& b) {
   const auto same_header = [](const IpcHeader& x, const IpcHeader& y) {
     return x.name == y.name && x.value == y.value;
   };
-  return a.status == b.status && a.content_type == b.content_type && a.body == b.body &&
+  return a.status == b.status && a.content_type == b.content_type && a.reply_status == b.reply_status &&
+         a.body == b.body &&
          std::equal(a.headers.begin(), a.headers.end(), b.headers.begin(), b.headers.end(), same_header);
 }
 
-void check_shape(const IpcRequest& request, const IpcResponse& response) {
-  require(find_header(response.headers, "Access-Control-Allow-Origin") == "*", "every answer allows any origin");
-  const auto status = find_header(response.headers, velmora::shell::protocol::ipc_status_header);
+void check_shape(const OwnedRequest& request, const IpcResponse& response) {
+  const std::optional<std::string_view> status =
+      response.reply_status.empty() ? std::nullopt : std::optional(response.reply_status);
   const bool plain = response.content_type == "text/plain";
   switch (response.status) {
     case 204:
@@ -137,9 +139,8 @@ bool is_front_end_origin(std::string_view origin_header) {
          (address->scheme() == "casement" && address->host() == "localhost" && !address->port());
 }
 
-void check_ok(const IpcRequest& request, const IpcResponse& response) {
-  if (response.status != 200 || find_header(response.headers, velmora::shell::protocol::ipc_status_header) != "ok")
-    return;
+void check_ok(const OwnedRequest& request, const IpcResponse& response) {
+  if (response.status != 200 || response.reply_status != "ok") return;
   const auto key = decode_command_key(request.path);
   require(key.has_value(), "an ok answers a key that decodes");
   require(*key != velmora::shell::protocol::channel_fetch_key, "nothing is queued, so no fetch succeeds");
@@ -148,7 +149,7 @@ void check_ok(const IpcRequest& request, const IpcResponse& response) {
     require(request.webview_label == "main", "an ok for a group key answers only the window main");
 }
 
-void check_answer(const IpcRequest& request, const std::optional<IpcResponse>& answer) {
+void check_answer(const OwnedRequest& request, const std::optional<IpcResponse>& answer) {
   if (!answer) return;
   check_shape(request, *answer);
   check_ok(request, *answer);
@@ -158,17 +159,17 @@ void check_answer(const IpcRequest& request, const std::optional<IpcResponse>& a
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const velmora::test_support::handler::HandlerFixture bridge(serving_groups(), serve_every_key);
-  const IpcRequest request = read_request(velmora::fuzz::as_text(data, size));
-  const IpcRequest keyed = with_the_key(request);
+  const OwnedRequest request = read_request(velmora::fuzz::as_text(data, size));
+  const OwnedRequest keyed = with_the_key(request);
   bool body_read = false;
-  const auto answer = bridge.handler->handle(request, [&] {
+  const auto answer = bridge.handle(request, [&] {
     body_read = true;
     return IpcBodyReader::result_type(request.body);
   });
   require(!body_read || (request.method == "POST" &&
                          request.header(velmora::shell::protocol::invoke_key_header) == test_invoke_key),
           "the body is read only once the method and the key have passed");
-  const auto keyed_answer = bridge.handler->handle(keyed);
+  const auto keyed_answer = bridge.handle(keyed);
   require(keyed_answer.has_value(), "a call with the key is answered");
   check_answer(request, answer);
   check_answer(keyed, keyed_answer);

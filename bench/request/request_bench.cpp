@@ -87,21 +87,25 @@ struct Host {
     (void)groups.register_group(std::make_unique<EventGroup>(listeners), app, none);
   }
 
-  IpcRequest call(std::string_view key, std::string body) const {
-    IpcRequest request;
-    request.method = "POST";
-    request.path = encode_uri_component(key);
-    request.headers = {{"Origin", std::string(origin)},
-                       {"Content-Type", "application/json"},
-                       {"Casement-Callback", "11"},
-                       {"Casement-Error", "12"},
-                       {"Casement-Invoke-Key", std::string(invoke_key)},
-                       {"Accept", "*/*"},
-                       {"User-Agent", "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko)"},
-                       {"Referer", std::string(front_end)}};
-    request.body.assign(body.begin(), body.end());
-    request.webview_label = "main";
-    return request;
+  // A call's head as the scheme road hands it over: views of the request's
+  // own texts.
+  struct Call {
+    std::string path;
+    std::vector<IpcHeaderView> headers;
+    std::vector<std::uint8_t> body;
+    IpcRequest head() const { return {.method = "POST", .path = path, .headers = headers, .webview_label = "main"}; }
+  };
+  static Call call(std::string_view key, const std::string& body) {
+    return {.path = encode_uri_component(key),
+            .headers = {{"Origin", origin},
+                        {"Content-Type", "application/json"},
+                        {"Casement-Callback", "11"},
+                        {"Casement-Error", "12"},
+                        {"Casement-Invoke-Key", invoke_key},
+                        {"Accept", "*/*"},
+                        {"User-Agent", "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko)"},
+                        {"Referer", front_end}},
+            .body = {body.begin(), body.end()}};
   }
 
   definition::AccessPolicy policy = definition::build_access_policy("main");
@@ -124,9 +128,10 @@ struct Host {
 
 void handle(benchmark::State& state, std::string_view key, const std::string& body) {
   Host host;
-  const IpcRequest request = host.call(key, body);
+  const Host::Call call = Host::call(key, body);
+  const IpcRequest request = call.head();
   for (auto _ : state) {
-    auto answer = host.handler.handle(request, [&request] { return request.body; });
+    auto answer = host.handler.handle(request, [&call] { return call.body; });
     benchmark::DoNotOptimize(answer);
   }
 }

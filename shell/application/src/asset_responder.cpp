@@ -43,7 +43,7 @@ runtime::IpcResponse respond_with_asset(const assets::AssetProvider& assets,
     auto file = assets.lookup(candidate);
     if (!file) continue;
     runtime::IpcResponse response;
-    response.content_type = std::string(mime_type_of(candidate));
+    response.content_type = mime_type_of(candidate);
     response.body = std::move(*file);
     if (policy && response.content_type == "text/html") {
       response.headers.push_back(

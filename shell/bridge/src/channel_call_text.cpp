@@ -13,15 +13,16 @@
 namespace velmora::shell::bridge {
 namespace {
 
+// The bridge gives these itself; Origin comes from the web view.
 bool is_bridge_header(std::string_view name) {
   using runtime::same_header_name;
   return same_header_name(name, "Content-Type") || same_header_name(name, protocol::callback_header) ||
-         same_header_name(name, protocol::error_callback_header) || same_header_name(name, protocol::invoke_key_header);
+         same_header_name(name, protocol::error_callback_header) ||
+         same_header_name(name, protocol::invoke_key_header) || same_header_name(name, "Origin");
 }
 
 // The page's own headers: an object of texts, read as nlohmann reads an
 // object (the last of repeated names counts), in the order of their names.
-// The bridge's own names are the bridge's: the page's of those are left out.
 bool read_page_headers(std::string_view text, std::vector<runtime::IpcHeader>& headers) {
   // An object of texts is one level deep: a deeper text is not parsed at all.
   if (json_nesting_depth(text, 1) > 1) return false;
@@ -71,19 +72,16 @@ std::optional<ChannelCallText> read_channel_call(std::string_view text) {
   if (failed != std::errc() || end_of_id != callback.data() + callback.size() || (kind != "j" && kind != "b"))
     return std::nullopt;
   ChannelCallText call{.session = session,
-                       .id = id,
+                       .callback = callback,
+                       .error = error,
+                       .invoke_key = key,
                        .path = path,
-                       .headers = {},
+                       .body = text.substr(end_of_head + 1),
+                       .id = id,
                        .body_in_base64 = kind == "b",
-                       .body = text.substr(end_of_head + 1)};
-  const bool page_headers = fields[4].data() + fields[4].size() < text.data() + end_of_head;
-  // The bridge's four and the Origin the request is given later.
-  call.headers.reserve(5);
-  if (page_headers && !read_page_headers(head, call.headers)) return std::nullopt;
-  call.headers.push_back({"Content-Type", kind == "b" ? "application/octet-stream" : "application/json"});
-  call.headers.push_back({std::string(protocol::callback_header), std::string(callback)});
-  call.headers.push_back({std::string(protocol::error_callback_header), std::string(error)});
-  call.headers.push_back({std::string(protocol::invoke_key_header), std::string(key)});
+                       .page_headers = {}};
+  const bool page_headers = path.data() + path.size() < text.data() + end_of_head;
+  if (page_headers && !read_page_headers(head, call.page_headers)) return std::nullopt;
   return call;
 }
 
@@ -91,10 +89,12 @@ bool channel_reply_is_bytes(const runtime::IpcResponse& response) {
   return response.content_type == "application/octet-stream";
 }
 
-std::string channel_reply_head(std::uint32_t id, const runtime::IpcResponse& response) {
-  const auto reply_status = runtime::find_header_view(response.headers, protocol::ipc_status_header);
-  std::string text;
-  text.reserve(40 + response.content_type.size());
+std::size_t channel_reply_head_size(const runtime::IpcResponse& response) {
+  // Two numbers, four blanks, "b" or "t" and the newline besides the texts.
+  return 2 * 20 + 6 + std::max<std::size_t>(response.reply_status.size(), 1) + response.content_type.size();
+}
+
+void append_channel_reply_head(std::string& text, std::uint32_t id, const runtime::IpcResponse& response) {
   char digits[24];
   const auto number = [&](auto value) {
     text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
@@ -102,11 +102,10 @@ std::string channel_reply_head(std::uint32_t id, const runtime::IpcResponse& res
   };
   number(id);
   number(response.status);
-  text += reply_status && !reply_status->empty() ? *reply_status : "-";
+  text += response.reply_status.empty() ? "-" : response.reply_status;
   text += channel_reply_is_bytes(response) ? " b " : " t ";
   text += response.content_type;
   text.push_back('\n');
-  return text;
 }
 
 }  // namespace velmora::shell::bridge

@@ -38,18 +38,20 @@ std::string page_origin(std::string_view page_address) {
   return origin.serialize();
 }
 
-runtime::IpcRequest channel_request(ChannelCall call, std::string origin, std::string webview_label) {
-  runtime::IpcRequest request;
-  request.method = "POST";
-  request.path = std::move(call.path);
-  request.headers = std::move(call.headers);
-  // A fetch cannot set Origin either.
-  std::erase_if(request.headers, [](const runtime::IpcHeader& header) { return runtime::same_header_name(header.name, "Origin"); });
-  // Taken from the web view, never from the message: the page cannot claim another origin.
-  request.headers.push_back({"Origin", std::move(origin)});
-  request.body = std::move(call.body);
-  request.webview_label = std::move(webview_label);
-  return request;
+ChannelRequest::ChannelRequest(const ChannelCallText& call, std::string_view origin, std::string_view webview_label)
+    : bridge_headers_{{{"Origin", origin},
+                       {"Content-Type", call.body_in_base64 ? "application/octet-stream" : "application/json"},
+                       {protocol::invoke_key_header, call.invoke_key},
+                       {protocol::callback_header, call.callback},
+                       {protocol::error_callback_header, call.error}}} {
+  std::span<const runtime::IpcHeaderView> headers = bridge_headers_;
+  if (!call.page_headers.empty()) {
+    with_page_headers_.reserve(bridge_headers_.size() + call.page_headers.size());
+    with_page_headers_.assign(bridge_headers_.begin(), bridge_headers_.end());
+    for (const auto& [name, value] : call.page_headers) with_page_headers_.push_back({name, value});
+    headers = with_page_headers_;
+  }
+  request_ = {.method = "POST", .path = call.path, .headers = headers, .webview_label = webview_label};
 }
 
 }  // namespace velmora::shell::bridge

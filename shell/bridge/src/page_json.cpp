@@ -145,6 +145,8 @@ std::expected<nlohmann::json, std::string_view> parse_page_json(std::string_view
 
 std::expected<PageArguments, std::string_view> parse_page_arguments(std::string_view text, std::string_view passed_on) {
   if (text.empty()) return std::unexpected(not_json_text);  // and simdjson is never handed a null text
+  // A call without arguments, the most common of all.
+  if (text == "{}") return PageArguments{.value = nlohmann::json::object(), .passed_on = std::nullopt};
   // simdjson reads the text many times faster than nlohmann does, and stops
   // at the same depth as the scan below, so a text it takes needs no scan.
   thread_local simdjson::dom::parser parser = depth_limited_parser();

@@ -26,10 +26,8 @@ std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin()
 runtime::IpcResponse response(int status, std::string_view content_type, std::vector<std::uint8_t> body) {
   runtime::IpcResponse r;
   r.status = status;
-  r.content_type = std::string(content_type);
+  r.content_type = content_type;
   r.body = std::move(body);
-  r.headers.push_back({"Access-Control-Allow-Origin", "*"});
-  r.headers.push_back({"Access-Control-Expose-Headers", std::string(protocol::ipc_status_header)});
   return r;
 }
 
@@ -50,13 +48,13 @@ runtime::IpcResponse preflight() {
 runtime::IpcResponse reply(bool ok, const Payload& payload) {
   runtime::IpcResponse r;
   if (const auto* json = std::get_if<nlohmann::json>(&payload)) {
-    std::vector<std::uint8_t> text;
-    append_json_text(text, *json);
-    r = response(200, json_type, std::move(text));
+    r.content_type = json_type;
+    append_json_text(r.body, *json);
   } else {
-    r = response(200, bytes_type, std::get<std::vector<std::uint8_t>>(payload));
+    r.content_type = bytes_type;
+    r.body = std::get<std::vector<std::uint8_t>>(payload);
   }
-  r.headers.push_back({std::string(protocol::ipc_status_header), ok ? "ok" : "error"});
+  r.reply_status = ok ? "ok" : "error";
   return r;
 }
 
@@ -64,12 +62,15 @@ runtime::IpcResponse refusal(std::string_view text) { return reply(false, Payloa
 
 // Visible ASCII, blanks and tabs: what a header value may hold as text.
 bool is_header_text(std::string_view value) {
-  return std::all_of(value.begin(), value.end(), [](char c) { return c == '\t' || (c >= 0x20 && c < 0x7f); });
+  // Looks at every byte without a branch, which the compiler does many at a time.
+  bool text = true;
+  for (const char c : value) text &= c == '\t' || (c >= 0x20 && c < 0x7f);
+  return text;
 }
 
 // A view of the request's own header value.
 std::expected<std::string_view, std::string> text_header(const runtime::IpcRequest& request, std::string_view name) {
-  const auto value = runtime::find_header_view(request.headers, name);
+  const auto value = runtime::find_header(request.headers, name);
   if (!value) return std::unexpected(fmt::format("missing {} header", name));
   if (!is_header_text(*value)) return std::unexpected(fmt::format("{} header value is not text", name));
   return *value;
@@ -88,6 +89,7 @@ bool is_callback_id(std::string_view text) {
 // Whether the media type of a content type (without its parameters, blanks
 // and case) is `type`, which is in lower case.
 bool has_media_type(std::string_view content_type, std::string_view type) {
+  if (content_type == type) return true;  // as the bridge itself writes it
   std::string_view media = content_type.substr(0, content_type.find(';'));
   while (!media.empty() && (media.back() == ' ' || media.back() == '\t')) media.remove_suffix(1);
   while (!media.empty() && (media.front() == ' ' || media.front() == '\t')) media.remove_prefix(1);
@@ -193,7 +195,7 @@ std::optional<runtime::IpcResponse> RequestHandler::handle(const runtime::IpcReq
   auto arguments = arguments_of(call.bytes, std::move(*body), passed_on);
   if (!arguments) return plain_text(500, arguments.error());
 
-  const CommandCaller caller{call.window_label, head.webview_label};
+  const CommandCaller caller{call.window_label, std::string(head.webview_label)};
   if (!target) {
     // A key outside the groups is the invoke handler's, if it serves it.
     if (in_.invoke_handler) {
@@ -206,10 +208,6 @@ std::optional<runtime::IpcResponse> RequestHandler::handle(const runtime::IpcReq
                                      {target->command, arguments->payload, caller, head.headers, arguments->passed_on});
   if (!outcome) return refusal(fmt::format("plugin {} not found", target->group));
   return answer(*outcome, target->command);
-}
-
-std::optional<runtime::IpcResponse> RequestHandler::handle(const runtime::IpcRequest& request) const {
-  return handle(request, [&request] { return runtime::IpcBodyReader::result_type(request.body); });
 }
 
 }  // namespace velmora::shell::bridge

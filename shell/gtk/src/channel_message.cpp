@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "velmora/shell/bridge/channel_message.hpp"
 #include "velmora/shell/bridge/json_text.hpp"
 
 namespace velmora::shell::gtk {
@@ -27,43 +26,39 @@ std::vector<std::uint8_t> decode_base64(std::string_view text) {
 
 }  // namespace
 
-std::optional<ChannelMessage> read_channel_message(JSCValue* message, std::string origin, std::string webview_label) {
+std::vector<std::uint8_t> ChannelMessage::body() const {
+  if (call_.body_in_base64) return decode_base64(call_.body);
+  return {call_.body.begin(), call_.body.end()};
+}
+
+std::optional<ChannelMessage> read_channel_message(JSCValue* message) {
   if (!jsc_value_is_string(message)) return std::nullopt;
   // The string's UTF-8 text, whole: it may hold NULs.
-  Bytes bytes(jsc_value_to_string_as_bytes(message));
+  ChannelMessage::Text text(jsc_value_to_string_as_bytes(message));
   gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+  const auto* data = static_cast<const char*>(g_bytes_get_data(text.get(), &size));
   auto call = bridge::read_channel_call(data == nullptr ? std::string_view() : std::string_view(data, size));
   if (!call) return std::nullopt;
-  std::vector<std::uint8_t> body = call->body_in_base64
-                                       ? decode_base64(call->body)
-                                       : std::vector<std::uint8_t>(call->body.begin(), call->body.end());
-  const std::uint32_t id = call->id;
-  std::string session(call->session);
-  return ChannelMessage{.request = bridge::channel_request(bridge::ChannelCall{.path = std::string(call->path),
-                                                                               .headers = std::move(call->headers),
-                                                                               .body = std::move(body)},
-                                                           std::move(origin), std::move(webview_label)),
-                        .id = id,
-                        .session = std::move(session)};
+  return ChannelMessage(std::move(text), std::move(*call));
 }
 
 JSCValue* channel_reply(JSCContext* context, std::uint32_t id, const runtime::IpcResponse& response) {
-  std::string text = bridge::channel_reply_head(id, response);
   const auto& body = response.body;
-  const std::string_view body_text(reinterpret_cast<const char*>(body.data()), body.size());
+  std::string_view tail(reinterpret_cast<const char*>(body.data()), body.size());
+  std::unique_ptr<char, TextRelease> made;
   if (bridge::channel_reply_is_bytes(response)) {
-    std::unique_ptr<char, TextRelease> base64(g_base64_encode(body.data(), body.size()));
-    text += base64.get();
-  } else if (bridge::is_valid_utf8(body_text)) {
-    text.reserve(text.size() + body_text.size());
-    text += body_text;
-  } else {
+    made.reset(g_base64_encode(body.data(), body.size()));
+    tail = made.get();
+  } else if (!bridge::is_valid_utf8(tail)) {
     // A string cannot be made of text that is not UTF-8: what does not decode
     // reads as U+FFFD, as the scheme road's decoder reads it.
-    std::unique_ptr<char, TextRelease> valid(g_utf8_make_valid(body_text.data(), static_cast<gssize>(body_text.size())));
-    text += valid.get();
+    made.reset(g_utf8_make_valid(tail.data(), static_cast<gssize>(tail.size())));
+    tail = made.get();
   }
+  std::string text;
+  text.reserve(bridge::channel_reply_head_size(response) + tail.size());
+  bridge::append_channel_reply_head(text, id, response);
+  text += tail;
   // The string is made of the text at once, so it needs no copy of its own.
   Bytes data(g_bytes_new_static(text.data(), text.size()));
   return jsc_value_new_string_from_bytes(context, data.get());

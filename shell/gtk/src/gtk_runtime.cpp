@@ -103,8 +103,9 @@ class GtkRuntime final : public runtime::Runtime {
   void connect_signals(WindowRecord& record);
 
   WindowRecord* find_window(GtkWidget* window);
-  WindowRecord* find_by_view(WebKitWebView* view);
-  WindowRecord* find_by_content(WebKitUserContentManager* content);
+  // Held while a call from the web view is served: the window may close meanwhile.
+  std::shared_ptr<WindowRecord> find_by_view(WebKitWebView* view);
+  std::shared_ptr<WindowRecord> find_by_content(WebKitUserContentManager* content);
 
   // Toolkit callbacks: each runs its body through failure_.guard.
   static void on_gdk_event(GdkEvent* event, gpointer self);
@@ -134,7 +135,7 @@ class GtkRuntime final : public runtime::Runtime {
   const std::string body_guard_ = settings_.body_guard.empty() ? bridge::draw_invoke_key() : settings_.body_guard;
   LoopFailure failure_;
   std::shared_ptr<GLibLoopChannel> channel_;
-  std::vector<std::unique_ptr<WindowRecord>> windows_;
+  std::vector<std::shared_ptr<WindowRecord>> windows_;
   std::map<std::filesystem::path, WebKitWebContext*> web_contexts_;
   runtime::RunCallback callback_;
   std::optional<int> exit_code_;
@@ -255,7 +256,7 @@ std::expected<void, runtime::RuntimeError> GtkRuntime::create_window(runtime::Wi
       return std::unexpected(
           runtime::RuntimeError{fmt::format("a web view labelled `{}` already exists", spec.webview.label)});
   }
-  auto record = std::make_unique<WindowRecord>();
+  auto record = std::make_shared<WindowRecord>();
   record->label = spec.label;
   record->webview_label = spec.webview.label;
   record->ipc_handler = spec.webview.ipc_handler;
@@ -334,15 +335,15 @@ WindowRecord* GtkRuntime::find_window(GtkWidget* window) {
   return nullptr;
 }
 
-WindowRecord* GtkRuntime::find_by_view(WebKitWebView* view) {
+std::shared_ptr<WindowRecord> GtkRuntime::find_by_view(WebKitWebView* view) {
   for (auto& w : windows_)
-    if (w->web_view == view) return w.get();
+    if (w->web_view == view) return w;
   return nullptr;
 }
 
-WindowRecord* GtkRuntime::find_by_content(WebKitUserContentManager* content) {
+std::shared_ptr<WindowRecord> GtkRuntime::find_by_content(WebKitUserContentManager* content) {
   for (auto& w : windows_)
-    if (w->content == content) return w.get();
+    if (w->content == content) return w;
   return nullptr;
 }
 
@@ -378,19 +379,19 @@ void GtkRuntime::on_scheme_request(WebKitURISchemeRequest* request, gpointer dat
 }
 
 void GtkRuntime::handle_scheme_request(WebKitURISchemeRequest* request) {
-  WindowRecord* record = find_by_view(webkit_uri_scheme_request_get_web_view(request));
+  const std::shared_ptr<WindowRecord> record = find_by_view(webkit_uri_scheme_request_get_web_view(request));
   if (record == nullptr || failure_.failed()) {
     fail_scheme_request(request, "no web view of ours made this request");
     return;
   }
   std::string_view scheme = webkit_uri_scheme_request_get_scheme(request);
   if (scheme == protocol::ipc_scheme) {
-    auto [head, guarded] = read_scheme_request(request, body_guard_);
-    head.webview_label = record->webview_label;
+    const SchemeRequestHead head = read_scheme_request(request, body_guard_);
     std::optional<runtime::IpcResponse> answer;
-    if (record->ipc_handler) answer = record->ipc_handler(head, scheme_body_reader(request, guarded));
+    if (record->ipc_handler)
+      answer = record->ipc_handler(head.request(record->webview_label), scheme_body_reader(request, head.guarded));
     if (answer) {
-      finish_scheme_request(request, std::move(*answer));
+      finish_call_request(request, std::move(*answer));
     } else {
       fail_scheme_request(request, "the call was not answered");
     }
@@ -417,8 +418,7 @@ gboolean GtkRuntime::take_channel_message(GtkRuntime* self, WebKitUserContentMan
   // Taken either way: a call left unanswered resolves to nothing in the page.
   if (self->failure_.failed()) return TRUE;
   self->failure_.guard([&] {
-    if (WindowRecord* record = self->find_by_content(content))
-      self->handle_channel_message(*record, message, reply, road);
+    if (const auto record = self->find_by_content(content)) self->handle_channel_message(*record, message, reply, road);
   });
   return TRUE;
 }
@@ -428,12 +428,12 @@ gboolean GtkRuntime::take_channel_message(GtkRuntime* self, WebKitUserContentMan
 void GtkRuntime::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* self = static_cast<GtkRuntime*>(data);
   if (event != WEBKIT_LOAD_COMMITTED) return;
-  if (WindowRecord* record = self->find_by_view(view)) record->channel_session.clear();
+  if (const auto record = self->find_by_view(view)) record->channel_session.clear();
 }
 
 void GtkRuntime::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data) {
   auto* self = static_cast<GtkRuntime*>(data);
-  if (WindowRecord* record = self->find_by_view(view)) record->channel_session.clear();
+  if (const auto record = self->find_by_view(view)) record->channel_session.clear();
 }
 
 void GtkRuntime::handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply,
@@ -444,11 +444,12 @@ void GtkRuntime::handle_channel_message(WindowRecord& record, JSCValue* message,
     record.page_address = std::string(address);
     record.page_origin = bridge::page_origin(address);
   }
-  auto call = read_channel_message(message, record.page_origin, record.webview_label);
-  if (!call || !record.ipc_handler) return;
+  const auto message_read = read_channel_message(message);
+  if (!message_read || !record.ipc_handler) return;
+  const bridge::ChannelCallText& call = message_read->call();
   if (road == ChannelRoad::own_world) {
-    record.channel_session = call->session;
-  } else if (record.channel_session.empty() || !bridge::invoke_key_matches(record.channel_session, call->session)) {
+    record.channel_session = call.session;
+  } else if (record.channel_session.empty() || !bridge::invoke_key_matches(record.channel_session, call.session)) {
     // Not the window's document, or one whose session the host forgot: an
     // empty reply tells the bridge to give its session again.
     JSCValue* empty = jsc_value_new_string(jsc_value_get_context(message), "");
@@ -456,10 +457,11 @@ void GtkRuntime::handle_channel_message(WindowRecord& record, JSCValue* message,
     g_object_unref(empty);
     return;
   }
+  const bridge::ChannelRequest request(call, record.page_origin, record.webview_label);
   std::optional<runtime::IpcResponse> answer = record.ipc_handler(
-      call->request, [&call] { return runtime::IpcBodyReader::result_type(std::move(call->request.body)); });
+      request.request(), [&message_read] { return runtime::IpcBodyReader::result_type(message_read->body()); });
   if (!answer) return;
-  JSCValue* value = channel_reply(jsc_value_get_context(message), call->id, *answer);
+  JSCValue* value = channel_reply(jsc_value_get_context(message), call.id, *answer);
   webkit_script_message_reply_return_value(reply, value);
   g_object_unref(value);
 }
@@ -484,7 +486,7 @@ void GtkRuntime::on_destroy(GtkWidget* window, gpointer data) {
     auto found = std::find_if(self->windows_.begin(), self->windows_.end(),
                               [&](const auto& w) { return GTK_WIDGET(w->window) == window; });
     if (found == self->windows_.end()) return;
-    std::unique_ptr<WindowRecord> record = std::move(*found);
+    std::shared_ptr<WindowRecord> record = std::move(*found);
     self->windows_.erase(found);
     self->deliver_window_event(*record, runtime::WindowDestroyed{});
     if (self->windows_.empty() && !self->exit_code_) self->exit_code_ = 0;

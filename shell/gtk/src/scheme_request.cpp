@@ -46,15 +46,13 @@ runtime::IpcBodyReader scheme_body_reader(WebKitURISchemeRequest* request, bool 
 
 SchemeRequestHead read_scheme_request(WebKitURISchemeRequest* request, std::string_view guard) {
   SchemeRequestHead head;
-  runtime::IpcRequest& out = head.request;
   const char* method = webkit_uri_scheme_request_get_http_method(request);
-  out.method = method != nullptr ? method : "GET";
-  std::string_view path = webkit_uri_scheme_request_get_path(request);
-  if (path.starts_with('/')) path.remove_prefix(1);
-  out.path = std::string(path);
+  head.method = method != nullptr ? method : "GET";
+  head.path = webkit_uri_scheme_request_get_path(request);
+  if (head.path.starts_with('/')) head.path.remove_prefix(1);
   if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
     // A call from the bridge carries about a dozen.
-    out.headers.reserve(16);
+    head.headers.reserve(16);
     SoupMessageHeadersIter it;
     soup_message_headers_iter_init(&it, headers);
     const char* name = nullptr;
@@ -63,14 +61,16 @@ SchemeRequestHead read_scheme_request(WebKitURISchemeRequest* request, std::stri
       if (g_ascii_strcasecmp(name, protocol::body_guard_header.data()) == 0) {
         head.guarded = bridge::invoke_key_matches(guard, value);
       } else {
-        out.headers.push_back({name, value});
+        head.headers.push_back({name, value});
       }
     }
   }
   return head;
 }
 
-void finish_scheme_request(WebKitURISchemeRequest* request, runtime::IpcResponse response) {
+namespace {
+
+void finish(WebKitURISchemeRequest* request, runtime::IpcResponse response, bool page_call) {
   // The body moves into the stream rather than being copied: a fresh copy of
   // a large body costs more than the work that made it.
   auto* body = new std::vector<std::uint8_t>(std::move(response.body));
@@ -82,15 +82,35 @@ void finish_scheme_request(WebKitURISchemeRequest* request, runtime::IpcResponse
   WebKitURISchemeResponse* reply = webkit_uri_scheme_response_new(stream, size);
   g_object_unref(stream);
   webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), nullptr);
-  if (!response.content_type.empty()) webkit_uri_scheme_response_set_content_type(reply, response.content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  if (page_call) {
+    // Calls come from pages of any origin, which read the reply status too.
+    soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+    soup_message_headers_append(headers, "Access-Control-Expose-Headers", protocol::ipc_status_header.data());
+    if (!response.reply_status.empty())
+      soup_message_headers_append(headers, protocol::ipc_status_header.data(),
+                                  std::string(response.reply_status).c_str());
+  }
   for (const runtime::IpcHeader& h : response.headers)
     soup_message_headers_append(headers, h.name.c_str(), h.value.c_str());
-  if (!response.content_type.empty())
-    soup_message_headers_replace(headers, "Content-Type", response.content_type.c_str());
+  if (!response.content_type.empty()) {
+    const std::string type(response.content_type);
+    webkit_uri_scheme_response_set_content_type(reply, type.c_str());
+    soup_message_headers_replace(headers, "Content-Type", type.c_str());
+  }
   webkit_uri_scheme_response_set_http_headers(reply, headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, reply);
   g_object_unref(reply);
+}
+
+}  // namespace
+
+void finish_call_request(WebKitURISchemeRequest* request, runtime::IpcResponse response) {
+  finish(request, std::move(response), true);
+}
+
+void finish_scheme_request(WebKitURISchemeRequest* request, runtime::IpcResponse response) {
+  finish(request, std::move(response), false);
 }
 
 void fail_scheme_request(WebKitURISchemeRequest* request, const char* reason) {

@@ -67,17 +67,14 @@ TEST(BuildApplication, ACallThroughTheCreatedWebViewIsAnswered) {
   ASSERT_EQ(built.runtime->created.size(), 1u);
   const runtime::WebViewSpec& webview = built.runtime->created[0].webview;
 
-  runtime::IpcRequest request;
-  request.method = "POST";
-  request.path = "plugin%3Aapp%7Cversion";
-  request.headers = {{"Origin", "https://app.velmora.dev"},
-                     {"Content-Type", "application/json"},
-                     {"Casement-Callback", "1"},
-                     {"Casement-Error", "2"},
-                     {"Casement-Invoke-Key", manager.webview.invoke_key}};
-  request.body = {'{', '}'};
-  request.webview_label = webview.label;
-  const auto answer = webview.ipc_handler(request, [&request] { return request.body; });
+  const runtime::IpcHeaderView headers[] = {{"Origin", "https://app.velmora.dev"},
+                                            {"Content-Type", "application/json"},
+                                            {"Casement-Callback", "1"},
+                                            {"Casement-Error", "2"},
+                                            {"Casement-Invoke-Key", manager.webview.invoke_key}};
+  const runtime::IpcRequest request{
+      .method = "POST", .path = "plugin%3Aapp%7Cversion", .headers = headers, .webview_label = webview.label};
+  const auto answer = webview.ipc_handler(request, [] { return std::vector<std::uint8_t>{'{', '}'}; });
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status, 200);
   // The package's version, from the application group.

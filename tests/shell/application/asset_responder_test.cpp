@@ -12,7 +12,7 @@ namespace {
 
 std::string text_of(const runtime::IpcResponse& response) { return {response.body.begin(), response.body.end()}; }
 
-std::optional<std::string> header_of(const runtime::IpcResponse& response, std::string_view name) {
+std::optional<std::string_view> header_of(const runtime::IpcResponse& response, std::string_view name) {
   return find_header(response.headers, name);
 }
 

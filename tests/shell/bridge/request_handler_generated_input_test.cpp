@@ -13,13 +13,13 @@ class GeneratedRequestTest : public ::testing::Test, protected HandlerFixture {
  protected:
   // Whatever comes in, the answer is one of these; anything else (or a crash
   // under the sanitizers) is a fault.
-  void expect_a_legal_answer(const runtime::IpcRequest& request) {
-    const auto response = handler->handle(request);
+  void expect_a_legal_answer(const OwnedRequest& request) {
+    const auto response = handle(request);
     if (!response) return;
     if (response->status == 405 || response->status == 500) return;
     if (request.method == "OPTIONS" && response->status == 204) return;
     ASSERT_EQ(response->status, 200);
-    ASSERT_EQ(response_header(*response, "Casement-Ipc-Status"), "error") << body_text(*response);
+    ASSERT_EQ(response->reply_status, "error") << body_text(*response);
   }
 
   std::mt19937 random{20240611};
@@ -37,25 +37,25 @@ class GeneratedRequestTest : public ::testing::Test, protected HandlerFixture {
 };
 
 // A call that the shell refuses however it is cut: its group lacks it.
-runtime::IpcRequest refusable_call() {
+OwnedRequest refusable_call() {
   return HandlerFixture::call("plugin:app|register_listener", local_origin, R"({"event":"x"})");
 }
 
 TEST_F(GeneratedRequestTest, TruncatedRequestsAreRefusedOrRejected) {
-  const runtime::IpcRequest whole = refusable_call();
+  const OwnedRequest whole = refusable_call();
   for (std::size_t cut = 0; cut <= whole.path.size(); ++cut) {
-    runtime::IpcRequest r = whole;
+    OwnedRequest r = whole;
     r.path.resize(cut);
     expect_a_legal_answer(r);
   }
   for (std::size_t cut = 0; cut <= whole.body.size(); ++cut) {
-    runtime::IpcRequest r = whole;
+    OwnedRequest r = whole;
     r.body.resize(cut);
     expect_a_legal_answer(r);
   }
   for (std::size_t h = 0; h < whole.headers.size(); ++h) {
     for (std::size_t cut = 0; cut <= whole.headers[h].value.size(); ++cut) {
-      runtime::IpcRequest r = whole;
+      OwnedRequest r = whole;
       r.headers[h].value.resize(cut);
       expect_a_legal_answer(r);
     }
@@ -69,7 +69,7 @@ TEST_F(GeneratedRequestTest, RandomRequestsNeverCrashTheHandler) {
                                "X-Other"};
   const std::string path_alphabet = "%0123456789ABCDEFabcdefxyz:|_-+plugin";
   for (int round = 0; round < 3000; ++round) {
-    runtime::IpcRequest r = refusable_call();
+    OwnedRequest r = refusable_call();
     const int shape = round % 4;
     if (shape == 0) r.method = methods[random() % std::size(methods)];
     if (shape <= 1) r.path = random_text(40, path_alphabet);

@@ -31,14 +31,14 @@ class RequestHandlerTest : public ::testing::Test, protected HandlerFixture {};
 
 struct Answer {
   int status;
-  std::string status_header;  // Casement-Ipc-Status, "" when absent
+  std::string status_header;  // the reply status, "" when none
   std::string body;
 };
 
 Answer answer_of(const std::optional<runtime::IpcResponse>& response) {
   EXPECT_TRUE(response.has_value());
   if (!response) return {};
-  return {response->status, response_header(*response, "Casement-Ipc-Status").value_or(""), body_text(*response)};
+  return {response->status, std::string(response->reply_status), body_text(*response)};
 }
 
 struct OriginCase {
@@ -63,7 +63,7 @@ TEST_F(RequestHandlerTest, OnlyTheFrontEndAndTheAssetAddressAreLocal) {
       {"app.velmora.dev", false},
   };
   for (const auto& c : cases) {
-    const Answer a = answer_of(handler->handle(call("plugin:app|version", c.origin)));
+    const Answer a = answer_of(handle(call("plugin:app|version", c.origin)));
     EXPECT_EQ(a.status, 200) << c.origin;
     if (c.local) {
       EXPECT_EQ(a.status_header, "ok") << c.origin;
@@ -108,7 +108,7 @@ TEST_F(RequestHandlerTest, CallsAreRefusedRoutedOrServed) {
       {"plugin:app|supports_multiple_windows", "ok", "true"},
   };
   for (const auto& c : cases) {
-    const Answer a = answer_of(handler->handle(call(c.key)));
+    const Answer a = answer_of(handle(call(c.key)));
     EXPECT_EQ(a.status, 200) << c.key;
     EXPECT_EQ(a.status_header, c.status_header) << c.key;
     EXPECT_EQ(a.body, c.body) << c.key;
@@ -118,18 +118,16 @@ TEST_F(RequestHandlerTest, CallsAreRefusedRoutedOrServed) {
 TEST_F(RequestHandlerTest, GrantsNameTheWindowNotTheWebView) {
   auto request = call("plugin:app|version");
   request.webview_label = "second";
-  const Answer a = answer_of(handler->handle(request));
+  const Answer a = answer_of(handle(request));
   EXPECT_EQ(a.status_header, "error");
   EXPECT_EQ(a.body, "\"Command plugin:app|version not allowed by ACL\"");
 }
 
-TEST_F(RequestHandlerTest, RepliesCarryTheStatusAndCorsHeaders) {
-  const auto response = handler->handle(call("plugin:app|name"));
+TEST_F(RequestHandlerTest, RepliesCarryTheirStatusAndType) {
+  const auto response = handle(call("plugin:app|name"));
   ASSERT_TRUE(response);
   EXPECT_EQ(response->content_type, "application/json");
-  EXPECT_EQ(response_header(*response, "casement-ipc-status"), "ok");
-  EXPECT_EQ(response_header(*response, "Access-Control-Allow-Origin"), "*");
-  EXPECT_EQ(response_header(*response, "Access-Control-Expose-Headers"), "Casement-Ipc-Status");
+  EXPECT_EQ(response->reply_status, "ok");
 }
 
 TEST_F(RequestHandlerTest, ArgumentsAndRepliesTravelAsJsonOrBytes) {
@@ -139,7 +137,7 @@ TEST_F(RequestHandlerTest, ArgumentsAndRepliesTravelAsJsonOrBytes) {
 
   auto json_call = call("plugin:image|from_bytes", local_origin, R"({"a":[1,"x"]})");
   json_call.headers[1].value = "application/json; charset=UTF-8";
-  auto json_reply = handler->handle(json_call);
+  auto json_reply = handle(json_call);
   ASSERT_TRUE(json_reply);
   EXPECT_EQ(json_reply->content_type, "application/json");
   EXPECT_EQ(body_text(*json_reply), R"({"a":[1,"x"]})");
@@ -149,33 +147,32 @@ TEST_F(RequestHandlerTest, ArgumentsAndRepliesTravelAsJsonOrBytes) {
   auto bytes_call = call("plugin:image|from_bytes");
   bytes_call.headers[1].value = "application/octet-stream";
   bytes_call.body = {0x00, 0xff, 0x7b};  // not JSON, and not meant to be
-  auto bytes_reply = handler->handle(bytes_call);
+  auto bytes_reply = handle(bytes_call);
   ASSERT_TRUE(bytes_reply);
   EXPECT_EQ(bytes_reply->content_type, "application/octet-stream");
   EXPECT_EQ(bytes_reply->body, bytes_call.body);
-  EXPECT_EQ(response_header(*bytes_reply, "Casement-Ipc-Status"), "ok");
+  EXPECT_EQ(bytes_reply->reply_status, "ok");
 }
 
 TEST_F(RequestHandlerTest, OnlyPostAndOptionsAreAllowed) {
   for (const char* method : {"GET", "PUT", "DELETE", "HEAD", "post", ""}) {
     auto request = call("plugin:app|version");
     request.method = method;
-    const Answer a = answer_of(handler->handle(request));
+    const Answer a = answer_of(handle(request));
     EXPECT_EQ(a.status, 405) << method;
     EXPECT_EQ(a.body, "only POST and OPTIONS are allowed") << method;
   }
 }
 
 TEST_F(RequestHandlerTest, PreflightNamesTheMethodsAndHeaders) {
-  runtime::IpcRequest request;
+  OwnedRequest request;
   request.method = "OPTIONS";
   request.path = "plugin%3Aapp%7Cversion";
-  const auto response = handler->handle(request);
+  const auto response = handle(request);
   ASSERT_TRUE(response);
   EXPECT_TRUE(response->status == 204 || response->status == 200);
-  EXPECT_EQ(response_header(*response, "Access-Control-Allow-Origin"), "*");
   EXPECT_EQ(response_header(*response, "Access-Control-Allow-Methods"), "POST, OPTIONS");
-  const auto allowed = response_header(*response, "Access-Control-Allow-Headers").value_or("");
+  const std::string allowed(response_header(*response, "Access-Control-Allow-Headers").value_or(""));
   for (const char* name : {"Content-Type", "Casement-Callback", "Casement-Error", "Casement-Invoke-Key",
                            "Casement-Channel-Id", "Casement-Body-Guard"})
     EXPECT_NE(allowed.find(name), std::string::npos) << name;
@@ -183,54 +180,50 @@ TEST_F(RequestHandlerTest, PreflightNamesTheMethodsAndHeaders) {
 
 struct MalformedCase {
   std::string what;
-  std::function<void(runtime::IpcRequest&)> spoil;
+  std::function<void(OwnedRequest&)> spoil;
   std::string text;
 };
 
-void drop_header(runtime::IpcRequest& r, std::string_view name) {
+void drop_header(OwnedRequest& r, std::string_view name) {
   std::erase_if(r.headers, [&](const runtime::IpcHeader& h) { return h.name == name; });
 }
-void set_header(runtime::IpcRequest& r, std::string_view name, std::string value) {
+void set_header(OwnedRequest& r, std::string_view name, std::string value) {
   for (auto& h : r.headers)
     if (h.name == name) h.value = value;
 }
 
 TEST_F(RequestHandlerTest, MalformedCallsGet500WithTheReason) {
   const MalformedCase cases[] = {
-      {"no Origin", [](runtime::IpcRequest& r) { drop_header(r, "Origin"); }, "missing Origin header"},
-      {"no content type", [](runtime::IpcRequest& r) { drop_header(r, "Content-Type"); },
-       "missing Content-Type header"},
-      {"no key", [](runtime::IpcRequest& r) { drop_header(r, "Casement-Invoke-Key"); },
-       "missing Casement-Invoke-Key header"},
-      {"no callback", [](runtime::IpcRequest& r) { drop_header(r, "Casement-Callback"); },
-       "missing Casement-Callback header"},
-      {"no error callback", [](runtime::IpcRequest& r) { drop_header(r, "Casement-Error"); },
-       "missing Casement-Error header"},
-      {"Origin not text", [](runtime::IpcRequest& r) { set_header(r, "Origin", "https://app.velmora.dev\x01"); },
+      {"no Origin", [](OwnedRequest& r) { drop_header(r, "Origin"); }, "missing Origin header"},
+      {"no content type", [](OwnedRequest& r) { drop_header(r, "Content-Type"); }, "missing Content-Type header"},
+      {"no key", [](OwnedRequest& r) { drop_header(r, "Casement-Invoke-Key"); }, "missing Casement-Invoke-Key header"},
+      {"no callback", [](OwnedRequest& r) { drop_header(r, "Casement-Callback"); }, "missing Casement-Callback header"},
+      {"no error callback", [](OwnedRequest& r) { drop_header(r, "Casement-Error"); }, "missing Casement-Error header"},
+      {"Origin not text", [](OwnedRequest& r) { set_header(r, "Origin", "https://app.velmora.dev\x01"); },
        "Origin header value is not text"},
-      {"callback not text", [](runtime::IpcRequest& r) { set_header(r, "Casement-Callback", "1\xc3\xa9"); },
+      {"callback not text", [](OwnedRequest& r) { set_header(r, "Casement-Callback", "1\xc3\xa9"); },
        "Casement-Callback header value is not text"},
-      {"callback not an id", [](runtime::IpcRequest& r) { set_header(r, "Casement-Callback", "1);alert(1"); },
+      {"callback not an id", [](OwnedRequest& r) { set_header(r, "Casement-Callback", "1);alert(1"); },
        "Casement-Callback header is not a callback id"},
-      {"error id too large", [](runtime::IpcRequest& r) { set_header(r, "Casement-Error", "4294967296"); },
+      {"error id too large", [](OwnedRequest& r) { set_header(r, "Casement-Error", "4294967296"); },
        "Casement-Error header is not a callback id"},
-      {"unknown content type", [](runtime::IpcRequest& r) { set_header(r, "Content-Type", "text/plain"); },
+      {"unknown content type", [](OwnedRequest& r) { set_header(r, "Content-Type", "text/plain"); },
        "unknown content type text/plain"},
       {"unreadable JSON",
-       [](runtime::IpcRequest& r) {
+       [](OwnedRequest& r) {
          r.body = {'{', '"'};
        },
        "request body is not valid JSON"},
-      {"empty JSON body", [](runtime::IpcRequest& r) { r.body.clear(); }, "request body is not valid JSON"},
-      {"unknown web view", [](runtime::IpcRequest& r) { r.webview_label = "ghost"; }, "unknown web view ghost"},
-      {"bad escape", [](runtime::IpcRequest& r) { r.path = "plugin%3Aapp%7Gversion"; }, "invalid command key"},
-      {"cut escape", [](runtime::IpcRequest& r) { r.path = "plugin%3Aapp%7"; }, "invalid command key"},
-      {"not UTF-8", [](runtime::IpcRequest& r) { r.path = "plugin%3Aapp%7C%FF"; }, "invalid command key"},
+      {"empty JSON body", [](OwnedRequest& r) { r.body.clear(); }, "request body is not valid JSON"},
+      {"unknown web view", [](OwnedRequest& r) { r.webview_label = "ghost"; }, "unknown web view ghost"},
+      {"bad escape", [](OwnedRequest& r) { r.path = "plugin%3Aapp%7Gversion"; }, "invalid command key"},
+      {"cut escape", [](OwnedRequest& r) { r.path = "plugin%3Aapp%7"; }, "invalid command key"},
+      {"not UTF-8", [](OwnedRequest& r) { r.path = "plugin%3Aapp%7C%FF"; }, "invalid command key"},
   };
   for (const auto& c : cases) {
     auto request = call("plugin:app|version");
     c.spoil(request);
-    const auto response = handler->handle(request);
+    const auto response = handle(request);
     ASSERT_TRUE(response) << c.what;
     EXPECT_EQ(response->status, 500) << c.what;
     EXPECT_EQ(response->content_type, "text/plain") << c.what;
@@ -243,31 +236,29 @@ TEST_F(RequestHandlerTest, MalformedCallsGet500WithTheReason) {
 TEST_F(RequestHandlerTest, OnlyACallWhoseHeadPassedHasItsBodyRead) {
   struct Case {
     std::string what;
-    std::function<void(runtime::IpcRequest&)> change;
+    std::function<void(OwnedRequest&)> change;
     bool read;
   };
   const Case cases[] = {
-      {"granted", [](runtime::IpcRequest&) {}, true},
-      {"channel fetch",
-       [](runtime::IpcRequest& r) { r.path = encode_uri_component("plugin:__casement_channel__|fetch"); }, true},
-      {"preflight", [](runtime::IpcRequest& r) { r.method = "OPTIONS"; }, false},
-      {"GET", [](runtime::IpcRequest& r) { r.method = "GET"; }, false},
-      {"no key", [](runtime::IpcRequest& r) { drop_header(r, "Casement-Invoke-Key"); }, false},
-      {"wrong key", [](runtime::IpcRequest& r) { set_header(r, "Casement-Invoke-Key", "0123456789abcdefghiJ"); },
-       false},
-      {"unknown content type", [](runtime::IpcRequest& r) { set_header(r, "Content-Type", "multipart/form-data"); },
-       false},
-      {"bad callback id", [](runtime::IpcRequest& r) { set_header(r, "Casement-Callback", "x"); }, false},
-      {"unknown web view", [](runtime::IpcRequest& r) { r.webview_label = "ghost"; }, false},
-      {"bad command key", [](runtime::IpcRequest& r) { r.path = "plugin%3Aapp%7"; }, false},
-      {"not granted", [](runtime::IpcRequest& r) { r.path = encode_uri_component("plugin:app|app_hide"); }, false},
-      {"another origin", [](runtime::IpcRequest& r) { set_header(r, "Origin", "https://elsewhere.example"); }, false},
+      {"granted", [](OwnedRequest&) {}, true},
+      {"channel fetch", [](OwnedRequest& r) { r.path = encode_uri_component("plugin:__casement_channel__|fetch"); },
+       true},
+      {"preflight", [](OwnedRequest& r) { r.method = "OPTIONS"; }, false},
+      {"GET", [](OwnedRequest& r) { r.method = "GET"; }, false},
+      {"no key", [](OwnedRequest& r) { drop_header(r, "Casement-Invoke-Key"); }, false},
+      {"wrong key", [](OwnedRequest& r) { set_header(r, "Casement-Invoke-Key", "0123456789abcdefghiJ"); }, false},
+      {"unknown content type", [](OwnedRequest& r) { set_header(r, "Content-Type", "multipart/form-data"); }, false},
+      {"bad callback id", [](OwnedRequest& r) { set_header(r, "Casement-Callback", "x"); }, false},
+      {"unknown web view", [](OwnedRequest& r) { r.webview_label = "ghost"; }, false},
+      {"bad command key", [](OwnedRequest& r) { r.path = "plugin%3Aapp%7"; }, false},
+      {"not granted", [](OwnedRequest& r) { r.path = encode_uri_component("plugin:app|app_hide"); }, false},
+      {"another origin", [](OwnedRequest& r) { set_header(r, "Origin", "https://elsewhere.example"); }, false},
   };
   for (const auto& c : cases) {
     auto head = call("plugin:app|version");
     c.change(head);
     int reads = 0;
-    (void)handler->handle(head, [&] {
+    (void)handle(head, [&] {
       ++reads;
       return runtime::IpcBodyReader::result_type(std::vector<std::uint8_t>{'{', '}'});
     });
@@ -276,8 +267,8 @@ TEST_F(RequestHandlerTest, OnlyACallWhoseHeadPassedHasItsBodyRead) {
 }
 
 TEST_F(RequestHandlerTest, ABodyTheRoadWillNotReadIsAnsweredAsMalformed) {
-  const auto response = handler->handle(
-      call("plugin:app|version"), [] { return runtime::IpcBodyReader::result_type(std::unexpected("not this body")); });
+  const auto response = handle(call("plugin:app|version"),
+                               [] { return runtime::IpcBodyReader::result_type(std::unexpected("not this body")); });
   ASSERT_TRUE(response);
   EXPECT_EQ(response->status, 500);
   EXPECT_EQ(body_text(*response), "not this body");
@@ -286,26 +277,26 @@ TEST_F(RequestHandlerTest, ABodyTheRoadWillNotReadIsAnsweredAsMalformed) {
 TEST_F(RequestHandlerTest, DeeplyNestedBodiesAreMalformed) {
   for (std::size_t depth : {max_page_json_depth + 1, std::size_t{60000}}) {
     const std::string body = std::string(depth, '[') + std::string(depth, ']');
-    const auto response = handler->handle(call("plugin:app|version", local_origin, body));
+    const auto response = handle(call("plugin:app|version", local_origin, body));
     ASSERT_TRUE(response) << depth;
     EXPECT_EQ(response->status, 500) << depth;
     EXPECT_EQ(body_text(*response), "request body is nested too deeply") << depth;
   }
   const std::string within = std::string(max_page_json_depth, '[') + std::string(max_page_json_depth, ']');
-  EXPECT_EQ(answer_of(handler->handle(call("plugin:app|version", local_origin, within))).status_header, "ok");
+  EXPECT_EQ(answer_of(handle(call("plugin:app|version", local_origin, within))).status_header, "ok");
 }
 
 TEST_F(RequestHandlerTest, AWrongInvokeKeyIsNotAnswered) {
   for (std::string key : {"0123456789abcdefghiJ", "0123456789abcdefghi", "0123456789abcdefghijk", ""}) {
     auto request = call("plugin:app|version");
     set_header(request, "Casement-Invoke-Key", key);
-    EXPECT_FALSE(handler->handle(request).has_value()) << key;
+    EXPECT_FALSE(handle(request).has_value()) << key;
   }
   // The channel-fetch command needs no grant, but it needs the key.
   auto fetch = call("plugin:__casement_channel__|fetch");
   fetch.headers.push_back({"Casement-Channel-Id", "0"});
   set_header(fetch, "Casement-Invoke-Key", "wrong");
-  EXPECT_FALSE(handler->handle(fetch).has_value());
+  EXPECT_FALSE(handle(fetch).has_value());
 }
 
 }  // namespace
@@ -333,18 +324,19 @@ TEST(RequestHandlerInvokeHandler, ServesKeysOutsideTheGroupsFromALocalOriginOnly
         return bridge::Payload{nlohmann::json("hello")};
       }});
 
-  const auto served = handler.handle(HandlerFixture::call("print_hello"));
+  const auto served = test_support::handler::handle(handler, HandlerFixture::call("print_hello"));
   ASSERT_TRUE(served);
   EXPECT_EQ(body_text(*served), "\"hello\"");
-  EXPECT_EQ(response_header(*served, protocol::ipc_status_header), "ok");
+  EXPECT_EQ(served->reply_status, "ok");
 
   // What the handler declines is still not found.
-  const auto declined = handler.handle(HandlerFixture::call("print_goodbye"));
+  const auto declined = test_support::handler::handle(handler, HandlerFixture::call("print_goodbye"));
   ASSERT_TRUE(declined);
   EXPECT_EQ(body_text(*declined), "\"Command print_goodbye not found\"");
 
   // A remote page never reaches it.
-  const auto remote = handler.handle(HandlerFixture::call("print_hello", "https://elsewhere.example"));
+  const auto remote =
+      test_support::handler::handle(handler, HandlerFixture::call("print_hello", "https://elsewhere.example"));
   ASSERT_TRUE(remote);
   EXPECT_EQ(body_text(*remote), "\"Command print_hello not allowed by ACL\"");
   EXPECT_EQ(calls, 2);

@@ -14,7 +14,7 @@ class ChannelFetchTest : public ::testing::Test, protected HandlerFixture {
   std::optional<runtime::IpcResponse> fetch(std::optional<std::string> channel_id) {
     auto request = call("plugin:__casement_channel__|fetch", "https://elsewhere.example");
     if (channel_id) request.headers.push_back({"Casement-Channel-Id", *channel_id});
-    return handler->handle(request);
+    return handle(request);
   }
 };
 
@@ -37,7 +37,7 @@ TEST_F(ChannelFetchTest, TheIdHeaderMustBeAnUnsigned32BitNumber) {
     const auto response = fetch(header);
     ASSERT_TRUE(response);
     EXPECT_EQ(body_text(*response), "\"missing channel id header\"") << header.value_or("(none)");
-    EXPECT_EQ(response_header(*response, "Casement-Ipc-Status"), "error");
+    EXPECT_EQ(response->reply_status, "error");
   }
   const auto largest = fetch("4294967295");
   ASSERT_TRUE(largest);
@@ -73,7 +73,7 @@ TEST_F(ChannelFetchTest, AStoredPayloadIsFetchedOnceAndAFailureLeavesTheQueueAlo
   ASSERT_TRUE(first);
   EXPECT_EQ(first->content_type, "application/json");
   EXPECT_EQ(body_text(*first), R"({"big":true})");
-  EXPECT_EQ(response_header(*first, "Casement-Ipc-Status"), "ok");
+  EXPECT_EQ(first->reply_status, "ok");
 
   const auto second = fetch(std::to_string(id));
   ASSERT_TRUE(second);
@@ -84,15 +84,15 @@ TEST_F(ChannelFetchTest, AQueuedTextThatDoesNotParseIsAnErrorReply) {
   const std::uint32_t id = queue.store(bridge::JsonText{"{\"cut\": "});
   const auto response = fetch(std::to_string(id));
   ASSERT_TRUE(response);
-  EXPECT_EQ(response_header(*response, "Casement-Ipc-Status"), "error");
+  EXPECT_EQ(response->reply_status, "error");
   EXPECT_EQ(body_text(*response), "\"data is not valid JSON\"");
 }
 
 TEST_F(ChannelFetchTest, TheGroupsOtherCommandsAreNotFoundFromAnyOrigin) {
   for (std::string_view origin : {std::string_view("https://elsewhere.example"), local_origin}) {
-    const auto response = handler->handle(call("plugin:__casement_channel__|other", origin));
+    const auto response = handle(call("plugin:__casement_channel__|other", origin));
     ASSERT_TRUE(response);
-    EXPECT_EQ(response_header(*response, "Casement-Ipc-Status"), "error") << origin;
+    EXPECT_EQ(response->reply_status, "error") << origin;
     EXPECT_EQ(body_text(*response), "\"Command other not found\"") << origin;
   }
 }

@@ -21,7 +21,7 @@ bridge::CommandOutcome call(groups::HostOperationGroup& group, std::string_view 
                             const bridge::Payload& arguments, std::string_view webview,
                             std::optional<std::string_view> passed_on) {
   const bridge::CommandCaller caller{.window_label = "main", .webview_label = std::string(webview)};
-  const std::vector<runtime::IpcHeader> headers;
+  const std::span<const runtime::IpcHeaderView> headers;
   return group.handle_command(bridge::CommandCall{
       .command = command, .arguments = arguments, .caller = caller, .headers = headers, .passed_on = passed_on});
 }

@@ -36,7 +36,7 @@ class StepFreeGroup final : public HostOperationGroup {
 std::string tag_of(const GroupStore& store, std::string_view name) {
   const bridge::Payload args = nlohmann::json::object();
   const bridge::CommandCaller caller;
-  const std::vector<runtime::IpcHeader> headers;
+  const std::span<const runtime::IpcHeaderView> headers;
   auto outcome = store.find(name)->handle_command({"x", args, caller, headers});
   return std::get<nlohmann::json>(std::get<bridge::Payload>(outcome)).get<std::string>();
 }

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@ namespace {
 
 using namespace velmora::shell::runtime;
 using namespace velmora::shell::gtk;
+using velmora::shell::bridge::ChannelRequest;
 using velmora::shell::bridge::encode_uri_component;
 using velmora::shell::bridge::page_origin;
 
@@ -25,26 +27,33 @@ struct Unref {
 };
 using Value = std::unique_ptr<JSCValue, Unref>;
 
+// A call read out of its text, and the request the scheme road would make of it.
+struct ReadCall {
+  velmora::shell::gtk::ChannelMessage message;
+  std::unique_ptr<ChannelRequest> request;
+  const IpcRequest& head() const { return request->request(); }
+};
+
 class ChannelMessage : public ::testing::Test {
  protected:
   Value evaluate(const std::string& code) { return Value(jsc_context_evaluate(context_.get(), code.c_str(), -1)); }
 
   // A call as the page's text: the session line, a head line, then the body.
-  std::optional<IpcRequest> read(const std::string& head, const std::string& body = "",
-                                 std::string origin = "https://app.velmora.dev") {
-    auto call = read_value(text_value(std::string(session) + "\n" + head + "\n" + body), std::move(origin));
-    if (call) {
-      EXPECT_EQ(call->id, 4000000000u) << head;
-      EXPECT_EQ(call->session, session) << head;
-    }
-    return call ? std::optional(std::move(call->request)) : std::nullopt;
+  std::optional<ReadCall> read(const std::string& head, const std::string& body = "",
+                               std::string origin = "https://app.velmora.dev") {
+    auto message = read_value(text_value(std::string(session) + "\n" + head + "\n" + body));
+    if (!message) return std::nullopt;
+    EXPECT_EQ(message->call().id, 4000000000u) << head;
+    EXPECT_EQ(message->call().session, session) << head;
+    const std::string& kept = origins_.emplace_back(std::move(origin));
+    auto request = std::make_unique<ChannelRequest>(message->call(), kept, "main");
+    return ReadCall{std::move(*message), std::move(request)};
   }
 
   static constexpr std::string_view session = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
 
-  std::optional<velmora::shell::gtk::ChannelMessage> read_value(Value message,
-                                                                std::string origin = "https://app.velmora.dev") {
-    return read_channel_message(message.get(), std::move(origin), "main");
+  std::optional<velmora::shell::gtk::ChannelMessage> read_value(Value message) {
+    return read_channel_message(message.get());
   }
 
   Value text_value(const std::string& text) {
@@ -67,26 +76,30 @@ class ChannelMessage : public ::testing::Test {
   }
 
   std::unique_ptr<JSCContext, Unref> context_{jsc_context_new()};
+  std::deque<std::string> origins_;  // what the requests read view
 };
 
-std::string header(const IpcRequest& r, const std::string& name) {
+std::string header(const ReadCall& r, const std::string& name) {
   std::string value;
   int found = 0;
-  for (const auto& h : r.headers)
+  for (const auto& h : r.head().headers)
     if (h.name == name) value = h.value, ++found;
   return found == 1 ? value : fmt::format("<{} headers>", found);
 }
 
-std::string body_of(const IpcRequest& r) { return {r.body.begin(), r.body.end()}; }
+std::string body_of(const ReadCall& r) {
+  const auto body = r.message.body();
+  return {body.begin(), body.end()};
+}
 
 TEST_F(ChannelMessage, BecomesTheRequestTheSchemeRoadMakes) {
   // The head is one line: the body starts after its first line end.
   auto r = read(R"(4000000000 12 j k3y plugin%3Awindow%7Ctitle {"casement-channel-id":"7","origin":"https://forged.example"})",
                 R"({"label":"main"})");
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->method, "POST");
-  EXPECT_EQ(r->path, "plugin%3Awindow%7Ctitle");
-  EXPECT_EQ(r->webview_label, "main");
+  EXPECT_EQ(r->head().method, "POST");
+  EXPECT_EQ(r->head().path, "plugin%3Awindow%7Ctitle");
+  EXPECT_EQ(r->head().webview_label, "main");
   EXPECT_EQ(body_of(*r), R"({"label":"main"})");
   for (auto [name, value] : {std::pair{"Content-Type", "application/json"},
                              {"Casement-Callback", "4000000000"},
@@ -101,30 +114,30 @@ TEST_F(ChannelMessage, BecomesTheRequestTheSchemeRoadMakes) {
 
 // The page's headers are read as nlohmann reads an object: the last of
 // repeated names counts, they come in the order of their names, and the
-// bridge's own stand after them whatever the page named.
+// bridge's own stand before them whatever the page named.
 TEST_F(ChannelMessage, PageHeadersKeepTheLastAndNeverTheBridgesOwn) {
   auto r = read(R"(4000000000 2 b key plugin%3Aapp%7Cname {"b":"1","B":"2","b":"3","a":7,"a":"4",)"
-                R"("content-type":"text/plain","CASEMENT-INVOKE-KEY":"forged","casement-callback":"9"})",
+                R"("content-type":"text/plain","CASEMENT-INVOKE-KEY":"forged","casement-callback":"9","ORIGIN":"x"})",
                 "AQ==");
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->body, (std::vector<std::uint8_t>{1}));
+  EXPECT_EQ(r->message.body(), (std::vector<std::uint8_t>{1}));
   std::vector<std::pair<std::string, std::string>> headers;
-  for (const auto& h : r->headers) headers.emplace_back(h.name, h.value);
-  EXPECT_EQ(headers, (std::vector<std::pair<std::string, std::string>>{{"B", "2"},
-                                                                       {"a", "4"},
-                                                                       {"b", "3"},
+  for (const auto& h : r->head().headers) headers.emplace_back(h.name, h.value);
+  EXPECT_EQ(headers, (std::vector<std::pair<std::string, std::string>>{{"Origin", "https://app.velmora.dev"},
                                                                        {"Content-Type", "application/octet-stream"},
+                                                                       {"Casement-Invoke-Key", "key"},
                                                                        {"Casement-Callback", "4000000000"},
                                                                        {"Casement-Error", "2"},
-                                                                       {"Casement-Invoke-Key", "key"},
-                                                                       {"Origin", "https://app.velmora.dev"}}));
+                                                                       {"B", "2"},
+                                                                       {"a", "4"},
+                                                                       {"b", "3"}}));
 }
 
 TEST_F(ChannelMessage, BodyIsTextWholeOrBase64Bytes) {
-  EXPECT_EQ(read("4000000000 2 b k c", "AP8H")->body, (std::vector<std::uint8_t>{0, 255, 7}));
+  EXPECT_EQ(read("4000000000 2 b k c", "AP8H")->message.body(), (std::vector<std::uint8_t>{0, 255, 7}));
   EXPECT_EQ(body_of(*read("4000000000 2 j k c", std::string("a\0b\xc3\xa9\n{", 7))), std::string("a\0b\xc3\xa9\n{", 7));
   EXPECT_EQ(body_of(*read("4000000000 2 j k c", "AP8H")), "AP8H");
-  EXPECT_TRUE(read("4000000000 2 j k c")->body.empty());
+  EXPECT_TRUE(read("4000000000 2 j k c")->message.body().empty());
 }
 
 TEST_F(ChannelMessage, MalformedMessagesAreDropped) {
@@ -166,7 +179,7 @@ TEST_F(ChannelMessage, SessionLineIsVisibleTextOfAtMost64Characters) {
     const auto message = read_value(text_value(c.session + call));
     EXPECT_EQ(message.has_value(), c.read) << c.session;
     if (message) {
-      EXPECT_EQ(message->session, c.session);
+      EXPECT_EQ(message->call().session, c.session);
     }
   }
   EXPECT_EQ(velmora::shell::bridge::channel_session_of("abc\n{}"), "abc");
@@ -195,7 +208,7 @@ TEST_F(ChannelMessage, ReplyCarriesStatusTypeAndBody) {
        }) {
     IpcResponse response;
     response.status = c.status;
-    if (!c.ipc_status.empty()) response.headers.push_back({"Casement-Ipc-Status", c.ipc_status});
+    response.reply_status = c.ipc_status;
     response.content_type = c.content_type;
     response.body.assign(c.body.begin(), c.body.end());
     EXPECT_EQ(reply_of(response), c.reply) << c.body;
@@ -219,7 +232,8 @@ TEST_F(ChannelMessage, NestingLimitHoldsOnThisRoadToo) {
     auto request = read(fmt::format("4000000000 2 j {} print_hello", key), nested(c.depth));
     ASSERT_TRUE(request) << c.depth;
     EXPECT_EQ(body_of(*request), nested(c.depth));
-    auto response = fixture.handler->handle(*request);
+    auto response =
+        fixture.handler->handle(request->head(), [&] { return IpcBodyReader::result_type(request->message.body()); });
     ASSERT_TRUE(response) << c.depth;
     EXPECT_EQ(response->status, c.status) << c.depth;
     EXPECT_EQ(velmora::test_support::handler::body_text(*response), c.body) << c.depth;

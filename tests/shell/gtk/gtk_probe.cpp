@@ -49,12 +49,10 @@ shell::runtime::RgbaImage probe_icon() {
   return icon;
 }
 
-shell::runtime::IpcResponse json_reply(const nlohmann::json& body, std::string status = "ok") {
+shell::runtime::IpcResponse json_reply(const nlohmann::json& body) {
   shell::runtime::IpcResponse response;
   response.content_type = "application/json";
-  response.headers = {{"Casement-Ipc-Status", std::move(status)},
-                      {"Access-Control-Allow-Origin", "*"},
-                      {"Access-Control-Expose-Headers", "Casement-Ipc-Status"}};
+  response.reply_status = "ok";
   std::string text = body.dump();
   response.body.assign(text.begin(), text.end());
   return response;
@@ -63,7 +61,7 @@ shell::runtime::IpcResponse json_reply(const nlohmann::json& body, std::string s
 nlohmann::json describe(const shell::runtime::IpcRequest& request, const std::vector<std::uint8_t>& body) {
   nlohmann::json headers = nlohmann::json::object();
   for (const auto& h : request.headers) {
-    std::string name = h.name;
+    std::string name(h.name);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     headers[name] = h.value;
   }
@@ -82,9 +80,7 @@ shell::runtime::IpcHandler probe_handler(bool refuse_first) {
              const shell::runtime::IpcBodyReader& read_body) mutable -> std::optional<shell::runtime::IpcResponse> {
     if (request.method == "OPTIONS") {
       shell::runtime::IpcResponse response;
-      response.headers = {{"Access-Control-Allow-Origin", "*"},
-                          {"Access-Control-Allow-Methods", "POST, OPTIONS"},
-                          {"Access-Control-Allow-Headers", "*"}};
+      response.headers = {{"Access-Control-Allow-Methods", "POST, OPTIONS"}, {"Access-Control-Allow-Headers", "*"}};
       return response;
     }
     const auto body = read_body();

@@ -39,8 +39,18 @@ HandlerFixture::HandlerFixture(std::vector<std::unique_ptr<groups::HostOperation
       .invoke_handler = std::move(invoke_handler)});
 }
 
-runtime::IpcRequest HandlerFixture::call(std::string_view key, std::string_view origin, std::string_view body) {
-  runtime::IpcRequest request;
+std::optional<runtime::IpcResponse> handle(const bridge::RequestHandler& handler, const OwnedRequest& request,
+                                           const runtime::IpcBodyReader& read_body) {
+  std::vector<runtime::IpcHeaderView> headers;
+  for (const auto& [name, value] : request.headers) headers.push_back({name, value});
+  const runtime::IpcRequest head{
+      .method = request.method, .path = request.path, .headers = headers, .webview_label = request.webview_label};
+  if (read_body) return handler.handle(head, read_body);
+  return handler.handle(head, [&request] { return runtime::IpcBodyReader::result_type(request.body); });
+}
+
+OwnedRequest HandlerFixture::call(std::string_view key, std::string_view origin, std::string_view body) {
+  OwnedRequest request;
   request.method = "POST";
   request.path = encode_uri_component(key);
   request.headers = {{"Origin", std::string(origin)},
@@ -55,7 +65,7 @@ runtime::IpcRequest HandlerFixture::call(std::string_view key, std::string_view 
 
 std::string body_text(const runtime::IpcResponse& response) { return {response.body.begin(), response.body.end()}; }
 
-std::optional<std::string> response_header(const runtime::IpcResponse& response, std::string_view name) {
+std::optional<std::string_view> response_header(const runtime::IpcResponse& response, std::string_view name) {
   return find_header(response.headers, name);
 }
 

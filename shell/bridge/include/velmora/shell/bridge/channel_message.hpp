@@ -1,9 +1,10 @@
 #pragma once
 // The page's message-channel road, without the toolkit: the call the shell's
-// channel script posts (one text, below) turned into the same
-// request the scheme road makes, and the handler's answer turned into the
-// fields of the value the script hands back to the page.
+// channel script posts (one text, below) read into the same request the
+// scheme road makes, and the handler's answer written into the text the
+// script hands back to the page.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,17 +16,6 @@
 
 namespace velmora::shell::bridge {
 
-// A call as read out of the channel's message, its body whole (bytes
-// already decoded from base64).
-struct ChannelCall {
-  std::string path;  // the percent-encoded command key, as the scheme road's path
-  std::vector<runtime::IpcHeader> headers;
-  std::vector<std::uint8_t> body;
-};
-
-// `origin` is the serialized origin of the calling web view's page.
-runtime::IpcRequest channel_request(ChannelCall call, std::string origin, std::string webview_label);
-
 // The text the page bridge posts, in lines:
 //   the calling document's session (visible ASCII, at most
 //     max_channel_session_size characters);
@@ -35,27 +25,53 @@ runtime::IpcRequest channel_request(ChannelCall call, std::string origin, std::s
 //     body is bytes in base64, "j" that it is JSON text;
 //   the body, to the end.
 // The head carries what the scheme road's request carries in its headers
-// and path, in a fraction of the text. Empty for any other text.
+// and path, in a fraction of the text.
 inline constexpr std::size_t max_channel_session_size = 64;
 struct ChannelCallText {
-  std::string_view session;  // within the text read
-  std::uint32_t id = 0;      // the callback id, which the reply names
-  std::string_view path;     // within the text read
-  // The page's headers, in the order of their names, then the content type,
-  // the two callback ids and the invoke key as the scheme road names them.
-  std::vector<runtime::IpcHeader> headers;
+  // Views of the text read.
+  std::string_view session;
+  std::string_view callback;  // the callback id, which the reply names
+  std::string_view error;     // the error callback id
+  std::string_view invoke_key;
+  std::string_view path;
+  std::string_view body;
+  std::uint32_t id = 0;  // the callback id's value
   bool body_in_base64 = false;
-  std::string_view body;  // within the text read
+  // The page's own headers, in the order of their names, without any of
+  // the names the bridge gives itself.
+  std::vector<runtime::IpcHeader> page_headers;
 };
+// Empty for any other text.
 std::optional<ChannelCallText> read_channel_call(std::string_view text);
 // The session line alone, read before anything else of the text; empty when
 // the text has none.
 std::string_view channel_session_of(std::string_view text);
 
-// The reply text's head line for call `id`, its newline included:
+// The request the scheme road makes of the same call, as views of the call,
+// of `origin` (the serialized origin of the calling web view's page, never
+// one the page names) and of the label: the origin, the content type, the
+// invoke key and the two ids, then the page's own headers. It holds views of
+// itself, so it stays where it is made.
+class ChannelRequest {
+ public:
+  ChannelRequest(const ChannelCallText& call, std::string_view origin, std::string_view webview_label);
+  ChannelRequest(const ChannelRequest&) = delete;
+  ChannelRequest& operator=(const ChannelRequest&) = delete;
+
+  const runtime::IpcRequest& request() const { return request_; }
+
+ private:
+  std::array<runtime::IpcHeaderView, 5> bridge_headers_;
+  std::vector<runtime::IpcHeaderView> with_page_headers_;  // only when the page gave some
+  runtime::IpcRequest request_;
+};
+
+// Appends the reply text's head line for call `id`, its newline included:
 // "<id> <status> <reply status, or - for none> <b|t> <content type>"; the
 // body follows it, in base64 when the head says "b".
-std::string channel_reply_head(std::uint32_t id, const runtime::IpcResponse& response);
+void append_channel_reply_head(std::string& text, std::uint32_t id, const runtime::IpcResponse& response);
+// The most the head line can take.
+std::size_t channel_reply_head_size(const runtime::IpcResponse& response);
 // Whether the answer goes to the page as bytes (in base64) rather than as text.
 bool channel_reply_is_bytes(const runtime::IpcResponse& response);
 

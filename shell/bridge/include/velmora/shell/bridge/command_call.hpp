@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,12 +28,12 @@ struct CommandCall {
   std::string_view command;  // the part of the key after "|"
   const Payload& arguments;
   const CommandCaller& caller;
-  const std::vector<runtime::IpcHeader>& headers;
+  std::span<const runtime::IpcHeaderView> headers;
   // The compact JSON text of the argument the command only passes on, when
   // the page sent it; `arguments` then lacks it.
   std::optional<std::string_view> passed_on = std::nullopt;
 
-  std::optional<std::string> header(std::string_view name) const { return find_header(headers, name); }
+  std::optional<std::string_view> header(std::string_view name) const { return find_header(headers, name); }
 };
 
 // A failed call: the page's promise is rejected with this text.

@@ -39,8 +39,6 @@ class RequestHandler {
   // the head; only a call that passed them all has its body read.
   std::optional<runtime::IpcResponse> handle(const runtime::IpcRequest& head,
                                              const runtime::IpcBodyReader& read_body) const;
-  // The same, for a request whose body is at hand.
-  std::optional<runtime::IpcResponse> handle(const runtime::IpcRequest& request) const;
 
  private:
   struct Admitted;

@@ -4,27 +4,41 @@
 // into the text the script hands back to the page. What the call
 // and the answer mean is the bridge's (velmora/shell/bridge/channel_message.hpp).
 
+#include <glib.h>
 #include <jsc/jsc.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <string>
+#include <vector>
 
+#include "velmora/shell/bridge/channel_message.hpp"
 #include "velmora/shell/runtime/ipc_message.hpp"
 
 namespace velmora::shell::gtk {
 
-// A call read out of the channel's message, the id its reply names and the
-// session of the document that sent it.
-struct ChannelMessage {
-  runtime::IpcRequest request;
-  std::uint32_t id = 0;
-  std::string session;
+// A message's text, held for as long as the call read out of it.
+class ChannelMessage {
+ public:
+  const bridge::ChannelCallText& call() const { return call_; }
+  // The body as the handler reads it: the text as it is, or the bytes its
+  // base64 stands for.
+  std::vector<std::uint8_t> body() const;
+
+ private:
+  struct TextRelease {
+    void operator()(GBytes* text) const { g_bytes_unref(text); }
+  };
+  using Text = std::unique_ptr<GBytes, TextRelease>;
+  ChannelMessage(Text text, bridge::ChannelCallText call) : text_(std::move(text)), call_(std::move(call)) {}
+  friend std::optional<ChannelMessage> read_channel_message(JSCValue* message);
+
+  Text text_;  // what the call's views are of
+  bridge::ChannelCallText call_;
 };
 
 // Empty for a message that is not a well-formed call (it is dropped).
-// `origin` is the serialized origin of the calling web view's page.
-std::optional<ChannelMessage> read_channel_message(JSCValue* message, std::string origin, std::string webview_label);
+std::optional<ChannelMessage> read_channel_message(JSCValue* message);
 
 // The reply text to call `id`: its head line, then the answer's body, in
 // base64 when it is bytes. The caller owns the value.

@@ -2,38 +2,47 @@
 // One call from the page, as both roads in (the `ipc` scheme and the web
 // view's message channel) hand it to the one request handler, and the answer
 // the handler gives back.
+//
+// A call's head is made of views: the road that brought the call holds its
+// text until the handler has returned, so that reading a call copies none of
+// it.
 
 #include <cstdint>
 #include <expected>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace velmora::shell::runtime {
 
+// A header of a call, as the road holds it. Names are compared without
+// regard to ASCII case.
+struct IpcHeaderView {
+  std::string_view name;
+  std::string_view value;
+};
+
+// A further header of an answer.
 struct IpcHeader {
-  std::string name;  // compared case-insensitively
+  std::string name;
   std::string value;
 };
 
-// Header names are compared without regard to ASCII case.
 bool same_header_name(std::string_view a, std::string_view b);
 
-// The value of the first header named `name` (compared case-insensitively).
-std::optional<std::string> find_header(const std::vector<IpcHeader>& headers, std::string_view name);
-// The same, as a view of the header's own value.
-std::optional<std::string_view> find_header_view(const std::vector<IpcHeader>& headers, std::string_view name);
+// The value of the first header named `name`.
+std::optional<std::string_view> find_header(std::span<const IpcHeaderView> headers, std::string_view name);
+std::optional<std::string_view> find_header(std::span<const IpcHeader> headers, std::string_view name);
 
 struct IpcRequest {
-  std::string method;              // "POST", "OPTIONS", ...
-  std::string path;                // the percent-encoded command key, without the leading "/"
-  std::vector<IpcHeader> headers;  // Origin, content type, callback ids, invoke key, ...
-  std::vector<std::uint8_t> body;  // JSON text or raw bytes, when the road has it at hand
-  std::string webview_label;       // the calling web view
-  std::optional<std::string> header(std::string_view name) const;
+  std::string_view method;                 // "POST", "OPTIONS", ...
+  std::string_view path;                   // the percent-encoded command key, without the leading "/"
+  std::span<const IpcHeaderView> headers;  // Origin, content type, callback ids, invoke key, ...
+  std::string_view webview_label;          // the calling web view
+  std::optional<std::string_view> header(std::string_view name) const { return find_header(headers, name); }
 };
 
 // Reads a call's body, or says why it will not. The handler calls it only
@@ -43,8 +52,15 @@ using IpcBodyReader = std::function<std::expected<std::vector<std::uint8_t>, std
 
 struct IpcResponse {
   int status = 200;
-  std::vector<IpcHeader> headers;  // the reply status header and CORS headers among them
-  std::string content_type;        // "application/json", "application/octet-stream", "text/plain"
+  // The body's media type: "application/json", "application/octet-stream",
+  // "text/plain", ... Always one of the shell's constant texts.
+  std::string_view content_type;
+  // A command's reply, a refusal included, says "ok" or "error" here; any
+  // other answer (a malformed call, a preflight, an asset) leaves it empty.
+  std::string_view reply_status;
+  // Headers of this answer alone: the page's security policy, a preflight's
+  // allowances. Each road adds what it gives every answer itself.
+  std::vector<IpcHeader> headers;
   std::vector<std::uint8_t> body;
 };
 

@@ -36,6 +36,23 @@ class PlaceholderGroup final : public groups::HostOperationGroup {
 
 using InvokeHandler = std::function<std::optional<bridge::CommandOutcome>(const bridge::CommandCall&)>;
 
+// A call as a test writes it, texts it owns and may change; a road hands the
+// handler views of the same.
+struct OwnedRequest {
+  std::string method;
+  std::string path;
+  std::vector<runtime::IpcHeader> headers;
+  std::vector<std::uint8_t> body;
+  std::string webview_label;
+
+  std::optional<std::string_view> header(std::string_view name) const { return find_header(headers, name); }
+};
+
+// The handler's answer to the call, its body read by `read_body` or, without
+// one, at hand.
+std::optional<runtime::IpcResponse> handle(const bridge::RequestHandler& handler, const OwnedRequest& request,
+                                           const runtime::IpcBodyReader& read_body = {});
+
 // Placeholders for the groups "window" and "webview".
 std::vector<std::unique_ptr<groups::HostOperationGroup>> placeholder_groups();
 
@@ -45,8 +62,12 @@ struct HandlerFixture {
                           InvokeHandler invoke_handler = {});
 
   // A well-formed JSON call of `key` from web view "main" at `origin`.
-  static runtime::IpcRequest call(std::string_view key, std::string_view origin = local_origin,
-                                  std::string_view body = "{}");
+  static OwnedRequest call(std::string_view key, std::string_view origin = local_origin, std::string_view body = "{}");
+
+  std::optional<runtime::IpcResponse> handle(const OwnedRequest& request,
+                                             const runtime::IpcBodyReader& read_body = {}) const {
+    return test_support::handler::handle(*handler, request, read_body);
+  }
 
   definition::AccessPolicy policy;
   std::mutex policy_lock;
@@ -59,6 +80,6 @@ struct HandlerFixture {
 using bridge::encode_uri_component;
 
 std::string body_text(const runtime::IpcResponse& response);
-std::optional<std::string> response_header(const runtime::IpcResponse& response, std::string_view name);
+std::optional<std::string_view> response_header(const runtime::IpcResponse& response, std::string_view name);
 
 }  // namespace velmora::test_support::handler
