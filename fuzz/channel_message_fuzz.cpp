@@ -2,9 +2,10 @@
 // view's own origin whatever it claims, the bridge's own headers once each,
 // and every kind of answer becomes one reply text of the shape the page
 // reads: a head line with the call's id, the status, the reply status, how
-// the body goes and the content type, then the body whole, as text or as
-// base64 bytes; the session it names is its first line. Input: the
-// message text, as the page bridge would post it.
+// the body goes and the content type (the id alone for a served call's JSON
+// answer), then the body whole, as text or as base64 bytes; the session it
+// names is its first line. Input: the message text, as the page bridge
+// would post it.
 
 #include <algorithm>
 #include <memory>
@@ -55,11 +56,16 @@ void check_reply(std::uint32_t id, const IpcResponse& response) {
   const std::string text = text_of(reply.get());
   const auto end_of_head = text.find('\n');
   require(end_of_head != std::string::npos, "the reply has a head line");
-  // "<id> <status> <reply status|-> <b|t> <content type>"
+  // "<id> <status> <reply status|-> <b|t> <content type>", or "<id>" alone
+  // for a served call's JSON answer
   const std::string_view expected_status = response.reply_status.empty() ? "-" : response.reply_status;
   const bool bytes = response.content_type == "application/octet-stream";
-  require(text.substr(0, end_of_head) == fmt::format("{} {} {} {} {}", id, response.status, expected_status,
-                                                     bytes ? 'b' : 't', response.content_type),
+  const bool served_json =
+      response.status == 200 && response.reply_status == "ok" && response.content_type == "application/json";
+  require(text.substr(0, end_of_head) == (served_json ? fmt::format("{}", id)
+                                                      : fmt::format("{} {} {} {} {}", id, response.status,
+                                                                    expected_status, bytes ? 'b' : 't',
+                                                                    response.content_type)),
           "the reply names its call, the status, the reply status, how its body goes and the content type");
   const std::string body = text.substr(end_of_head + 1);
   if (bytes) {

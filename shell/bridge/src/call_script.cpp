@@ -43,7 +43,9 @@ constexpr std::string_view call_script_template = R"js((function () {
 
   const scope = window;
   const uncurry = Function.prototype.bind.bind(Function.prototype.call);
-  const getter = function (type, name) { return uncurry(Object.getOwnPropertyDescriptor(type.prototype, name).get); };
+  const getPrototypeOf = Object.getPrototypeOf;
+  const getOwnPropertyDescriptor = Object.getOwnPropertyDescriptor;
+  const getter = function (type, name) { return uncurry(getOwnPropertyDescriptor(type.prototype, name).get); };
   const apply = Reflect.apply;
   const originalFetch = scope.fetch;
   const OriginalPromise = Promise;
@@ -65,7 +67,7 @@ constexpr std::string_view call_script_template = R"js((function () {
   const readBlob = uncurry(Blob.prototype.arrayBuffer);
   const OriginalUint8Array = Uint8Array;
   const isView = ArrayBuffer.isView;
-  const subarray = uncurry(Object.getPrototypeOf(Uint8Array.prototype).subarray);
+  const subarray = uncurry(getPrototypeOf(Uint8Array.prototype).subarray);
   const OriginalString = String;
   const fromCharCode = String.fromCharCode;
   const charCodeAt = uncurry(String.prototype.charCodeAt);
@@ -256,11 +258,29 @@ constexpr std::string_view call_script_template = R"js((function () {
   // of another origin sees that channel too, but never this document's
   // session. The host forgets the session when the window shows another
   // document.
-  const session = (function () {
-    const bytes = new OriginalUint8Array(16);
-    scope.crypto.getRandomValues(bytes);
-    return slice(toBase64(apply(fromCharCode, null, bytes)), 0, 22);
+  // It is drawn at the first call by message, with the window's own crypto
+  // getter and random source taken now: making the window's crypto object
+  // takes milliseconds, which a page that never needs that road should not
+  // spend as it starts.
+  const cryptoOf = (function () {
+    for (let at = scope; at !== null; at = getPrototypeOf(at)) {
+      const found = getOwnPropertyDescriptor(at, "crypto");
+      if (found) {
+        return found.get ? uncurry(found.get) : function () { return found.value; };
+      }
+    }
+    return function () { return undefined; };
   })();
+  const randomValues = uncurry(Crypto.prototype.getRandomValues);
+  let sessionLine = null;
+  function sessionLineOf() {
+    if (sessionLine === null) {
+      const bytes = new OriginalUint8Array(16);
+      randomValues(cryptoOf(scope), bytes);
+      sessionLine = slice(toBase64(apply(fromCharCode, null, bytes)), 0, 22) + "\n";
+    }
+    return sessionLine;
+  }
   let sessionHeld = false;
 
   // Both ways the message road carries one text, which crosses between the
@@ -268,12 +288,14 @@ constexpr std::string_view call_script_template = R"js((function () {
   // line, the head "<callback> <error> <j|b> <key> <encoded command>" with
   // the page's own headers after it as JSON, and the body (bytes in
   // base64); a reply is the head "<id> <status> <reply status|-> <b|t>
-  // <content type>", then the body. The texts are written and read here, so
-  // that no toJSON or getter of the page's is asked for what they hold.
+  // <content type>", or "<id>" alone for a served call's JSON answer (200,
+  // "ok", application/json), then the body. The texts are written and read
+  // here, so that no toJSON or getter of the page's is asked for what they
+  // hold.
   const jsonKind = " j " + invokeKey + " ";
   const bytesKind = " b " + invokeKey + " ";
   function callText(cmd, callback, error, page, bytes, body) {
-    let head = session + "\n" + callback + " " + error + (bytes ? bytesKind : jsonKind) + encodeKey(cmd);
+    let head = sessionLineOf() + callback + " " + error + (bytes ? bytesKind : jsonKind) + encodeKey(cmd);
     if (page !== null) {
       let fields = "";
       for (const name in page) {
@@ -290,12 +312,27 @@ constexpr std::string_view call_script_template = R"js((function () {
       return null;
     }
     const end = indexOf(reply, "\n");
+    if (end < 0) {
+      return null;
+    }
     const afterId = indexOf(reply, " ");
-    const afterStatus = afterId < 0 ? -1 : indexOf(reply, " ", afterId + 1);
+    if (afterId < 0 || afterId > end) {
+      // The id alone: a served call's JSON answer.
+      return {
+        __proto__: null,
+        id: +slice(reply, 0, end),
+        status: 200,
+        ipcStatus: "ok",
+        bytes: false,
+        contentType: "application/json",
+        text: slice(reply, end + 1)
+      };
+    }
+    const afterStatus = indexOf(reply, " ", afterId + 1);
     const afterReplyStatus = afterStatus < 0 ? -1 : indexOf(reply, " ", afterStatus + 1);
     // One character says how the body goes, and a blank ends it.
     const afterKind = afterReplyStatus < 0 ? -1 : afterReplyStatus + 2;
-    if (end < 0 || afterKind < 0 || afterKind >= end || charAt(reply, afterKind) !== " ") {
+    if (afterKind < 0 || afterKind >= end || charAt(reply, afterKind) !== " ") {
       return null;
     }
     const replyStatus = slice(reply, afterStatus + 1, afterReplyStatus);
@@ -310,8 +347,6 @@ constexpr std::string_view call_script_template = R"js((function () {
     };
   }
 
-  // The head of a served call's JSON answer, after its id.
-  const servedAsJson = " 200 ok t application/json\n";
   const ignore = function () {};
 
   const pendingMessages = new OriginalMap();
@@ -347,7 +382,7 @@ constexpr std::string_view call_script_template = R"js((function () {
     }
     then(postDirect(directChannel, text), function (answer) {
       // Most answers are a call's JSON value: read at once.
-      const common = callback + servedAsJson;
+      const common = callback + "\n";
       if (typeof answer === "string" && startsWith(answer, common)) {
         let data;
         try {

@@ -94,14 +94,21 @@ std::size_t channel_reply_head_size(const runtime::IpcResponse& response) {
   return 2 * 20 + 6 + std::max<std::size_t>(response.reply_status.size(), 1) + response.content_type.size();
 }
 
+bool is_served_json(const runtime::IpcResponse& response) {
+  return response.status == 200 && response.reply_status == "ok" && response.content_type == "application/json";
+}
+
 void append_channel_reply_head(std::string& text, std::uint32_t id, const runtime::IpcResponse& response) {
   char digits[24];
-  const auto number = [&](auto value) {
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-    text.push_back(' ');
-  };
+  const auto number = [&](auto value) { text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr); };
   number(id);
+  if (is_served_json(response)) {
+    text.push_back('\n');
+    return;
+  }
+  text.push_back(' ');
   number(response.status);
+  text.push_back(' ');
   text += response.reply_status.empty() ? "-" : response.reply_status;
   text += channel_reply_is_bytes(response) ? " b " : " t ";
   text += response.content_type;

@@ -23,7 +23,8 @@ globalThis.document = new EventTarget();
 // <error> <j|b> <key> <encoded command>" with the page's own headers after
 // it as JSON, then the body; read here into what the host makes of it, the
 // bridge's headers winning over the page's. Its reply is the head "<id>
-// <status> <reply status|-> <b|t> <content type>", then the body.
+// <status> <reply status|-> <b|t> <content type>", or "<id>" alone for a
+// served call's JSON answer, then the body.
 const bridgeNames = ["content-type", "casement-callback", "casement-error", "casement-invoke-key"];
 function readCall(text) {
   assert.strictEqual(typeof text, "string");
@@ -38,8 +39,11 @@ function readCall(text) {
   return { session, id: Number(callback), cmd: decodeURIComponent(path), headers, page,
     bytes: kind === "b" ? true : undefined, body: text.slice(session.length + head.length + 2) };
 }
-const replyText = (call, { body, status, ipcStatus, contentType, bytes }) =>
+const longReplyText = (call, { body, status, ipcStatus, contentType, bytes }) =>
   `${call.id} ${status} ${ipcStatus === null ? "-" : ipcStatus} ${bytes ? "b" : "t"} ${contentType}\n${body}`;
+// As the host writes it.
+const replyText = (call, reply) => reply.status === 200 && reply.ipcStatus === "ok" &&
+  reply.contentType === "application/json" && !reply.bytes ? `${call.id}\n${reply.body}` : longReplyText(call, reply);
 const posted = [];
 document.addEventListener("casement-ipc-call", (e) => posted.push(readCall(e.detail)));
 const replyTo = (call, reply) => document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail: replyText(call, reply) }));
@@ -51,8 +55,16 @@ globalThis.webkit = { messageHandlers: { casementIpcDirect: { postMessage(text) 
   return Promise.resolve(directAnswer(directPosted.at(-1)));
 } } } };
 
+// The window's crypto object is made only once a call needs a session.
+const windowCrypto = Object.getOwnPropertyDescriptor(globalThis, "crypto");
+let cryptoMade = 0;
+Object.defineProperty(globalThis, "crypto", { ...windowCrypto, get() { ++cryptoMade; return windowCrypto.get.call(this); } });
+
 eval(fs.readFileSync(process.argv[2], "utf8"));
 const bridge = window.__CASEMENT_INTERNALS__;
+assert.strictEqual(cryptoMade, 0);
+// A page's own crypto later does not draw the session.
+Object.defineProperty(globalThis, "crypto", { value: { getRandomValues: (bytes) => bytes.fill(0) } });
 // What the page changes after the bridge started reaches none of its calls.
 const bridgeFetch = globalThis.fetch;
 const pageHooks = [];
@@ -152,7 +164,7 @@ process.on("exit", () => {
   const json = { status: 200, ipcStatus: "ok", contentType: "application/json", bytes: false };
   // Replies that are no call's, or no reply at all, change nothing.
   for (const detail of [{ id: posted[0].id }, "no head", `${posted[0].id}`, `${posted[0].id} 200 ok\n1`,
-                        `${posted[0].id} 200 ok tt application/json\n1`]) {
+                        `${posted[0].id} 200 ok tt application/json\n1`, `x${posted[0].id}\n1`]) {
     document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail }));
   }
   replyTo({ id: 999999 }, { ...json, body: "1" });
@@ -168,8 +180,11 @@ process.on("exit", () => {
   await assert.rejects(failure, (e) => e === "bad call");
   assert.ok(seen.length >= 6);
   assert.deepStrictEqual(pageHooks.filter((name) => name === "fetch"), []);
-  // One session for the document, 128 bits in base64.
+  // One session for the document, 128 bits in base64, drawn by the window's
+  // own crypto once.
   assert.match(posted[0].session, /^[A-Za-z0-9+/]{22}$/);
+  assert.notStrictEqual(posted[0].session, "A".repeat(22));
+  assert.strictEqual(cryptoMade, 1);
   assert.ok(posted.every((call) => call.session === posted[0].session));
 
   // Once the host has answered through the shell's world, it holds the
@@ -198,10 +213,13 @@ process.on("exit", () => {
   const beforeAnswer = bridge.invoke("plugin:x|waits");
   await tick();
   assert.strictEqual(posted.length, 6);
-  replyTo(posted[4], { ...json, body: "4" });
+  // A served answer may carry its whole head too.
+  document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail: longReplyText(posted[4], { ...json, body: "4" }) }));
   replyTo(posted[5], { ...json, body: "5" });
   assert.strictEqual(await again, 4);
   assert.strictEqual(await beforeAnswer, 5);
+  directAnswer = (call) => longReplyText(call, { ...json, body: "[6]" });
+  assert.deepStrictEqual(await bridge.invoke("plugin:x|direct"), [6]);
   directAnswer = (call) => replyText(call, { ...json, ipcStatus: "error", body: '"refused"' });
   await assert.rejects(bridge.invoke("plugin:x|direct"), (e) => e === "refused");
   directAnswer = (call) => replyText(call, { ...json, body: "{not json" });

@@ -196,7 +196,9 @@ struct ReplyCase {
 
 TEST_F(ChannelMessage, ReplyCarriesStatusTypeAndBody) {
   for (const ReplyCase& c : {
-           ReplyCase{200, "ok", "application/json", "{\"a\":[1,2]}\n", "7 200 ok t application/json\n{\"a\":[1,2]}\n"},
+           // What most calls get: the head is the id alone.
+           ReplyCase{200, "ok", "application/json", "{\"a\":[1,2]}\n", "7\n{\"a\":[1,2]}\n"},
+           ReplyCase{200, "ok", "application/json; charset=utf-8", "1", "7 200 ok t application/json; charset=utf-8\n1"},
            ReplyCase{200, "error", "application/json", R"("Command c not found")",
                      "7 200 error t application/json\n\"Command c not found\""},
            ReplyCase{200, "ok", "application/octet-stream", std::string("\x01\xff\0", 3),

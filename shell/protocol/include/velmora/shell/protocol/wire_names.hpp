@@ -37,9 +37,10 @@ inline constexpr const char* direct_channel_name = "casementIpcDirect";
 // it (bytes in base64). The direct channel takes the same text.
 inline constexpr std::string_view channel_call_event = "casement-ipc-call";
 // Dispatched back for each answered call; detail: one text, the head line
-// "<id> <status> <reply status|-> <b|t> <content type>" and the body after
-// it. The direct channel replies with the same text, or with an empty one
-// when it does not hold the call's session.
+// "<id> <status> <reply status|-> <b|t> <content type>", or "<id>" alone for
+// a served call's JSON answer, and the body after it. The direct channel
+// replies with the same text, or with an empty one when it does not hold
+// the call's session.
 inline constexpr std::string_view channel_reply_event = "casement-ipc-reply";
 
 // The page-side objects the shell's scripts define on the window.
