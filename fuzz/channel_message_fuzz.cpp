@@ -62,10 +62,10 @@ void check_reply(std::uint32_t id, const IpcResponse& response) {
   const bool bytes = response.content_type == "application/octet-stream";
   const bool served_json =
       response.status == 200 && response.reply_status == "ok" && response.content_type == "application/json";
-  require(text.substr(0, end_of_head) == (served_json ? fmt::format("{}", id)
-                                                      : fmt::format("{} {} {} {} {}", id, response.status,
-                                                                    expected_status, bytes ? 'b' : 't',
-                                                                    response.content_type)),
+  const std::string expected_head = served_json ? fmt::format("{}", id)
+                                                : fmt::format("{} {} {} {} {}", id, response.status, expected_status,
+                                                              bytes ? 'b' : 't', response.content_type);
+  require(text.substr(0, end_of_head) == expected_head,
           "the reply names its call, the status, the reply status, how its body goes and the content type");
   const std::string body = text.substr(end_of_head + 1);
   if (bytes) {

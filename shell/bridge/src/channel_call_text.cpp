@@ -100,7 +100,9 @@ bool is_served_json(const runtime::IpcResponse& response) {
 
 void append_channel_reply_head(std::string& text, std::uint32_t id, const runtime::IpcResponse& response) {
   char digits[24];
-  const auto number = [&](auto value) { text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr); };
+  const auto number = [&](auto value) {
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  };
   number(id);
   if (is_served_json(response)) {
     text.push_back('\n');
