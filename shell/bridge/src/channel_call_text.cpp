@@ -42,6 +42,11 @@ bool read_page_headers(std::string_view text, std::vector<runtime::IpcHeader>& h
   return true;
 }
 
+// A served call's JSON answer, whose head is its id alone.
+bool is_served_json(const runtime::IpcResponse& response) {
+  return response.status == 200 && response.reply_status == "ok" && response.content_type == "application/json";
+}
+
 }  // namespace
 
 std::string_view channel_session_of(std::string_view text) {
@@ -92,10 +97,6 @@ bool channel_reply_is_bytes(const runtime::IpcResponse& response) {
 std::size_t channel_reply_head_size(const runtime::IpcResponse& response) {
   // Two numbers, four blanks, "b" or "t" and the newline besides the texts.
   return 2 * 20 + 6 + std::max<std::size_t>(response.reply_status.size(), 1) + response.content_type.size();
-}
-
-bool is_served_json(const runtime::IpcResponse& response) {
-  return response.status == 200 && response.reply_status == "ok" && response.content_type == "application/json";
 }
 
 void append_channel_reply_head(std::string& text, std::uint32_t id, const runtime::IpcResponse& response) {

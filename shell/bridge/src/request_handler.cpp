@@ -96,11 +96,6 @@ bool has_media_type(std::string_view content_type, std::string_view type) {
   return runtime::same_header_name(media, type);
 }
 
-std::expected<void, std::string> check_content_type(std::string_view content_type) {
-  if (has_media_type(content_type, bytes_type) || has_media_type(content_type, json_type)) return {};
-  return std::unexpected(fmt::format("unknown content type {}", content_type));
-}
-
 struct CallArguments {
   Payload payload;
   std::optional<std::string> passed_on;
@@ -156,8 +151,9 @@ std::variant<std::optional<runtime::IpcResponse>, RequestHandler::Admitted> Requ
     if (!id) return plain_text(500, id.error());
     if (!is_callback_id(*id)) return plain_text(500, fmt::format("{} header is not a callback id", name));
   }
-  if (auto known = check_content_type(*content_type); !known) return plain_text(500, known.error());
   const bool bytes = has_media_type(*content_type, bytes_type);
+  if (!bytes && !has_media_type(*content_type, json_type))
+    return plain_text(500, fmt::format("unknown content type {}", *content_type));
   auto window_label = in_.window_of_webview(head.webview_label);
   if (!window_label) return plain_text(500, fmt::format("unknown web view {}", head.webview_label));
 

@@ -11,11 +11,6 @@ struct TextRelease {
   void operator()(char* text) const { g_free(text); }
 };
 
-struct BytesRelease {
-  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
-};
-using Bytes = std::unique_ptr<GBytes, BytesRelease>;
-
 std::vector<std::uint8_t> decode_base64(std::string_view text) {
   // g_base64_decode wants its input ended by a NUL.
   const std::string ended(text);
@@ -34,7 +29,7 @@ std::vector<std::uint8_t> ChannelMessage::body() const {
 std::optional<ChannelMessage> read_channel_message(JSCValue* message) {
   if (!jsc_value_is_string(message)) return std::nullopt;
   // The string's UTF-8 text, whole: it may hold NULs.
-  ChannelMessage::Text text(jsc_value_to_string_as_bytes(message));
+  Bytes text(jsc_value_to_string_as_bytes(message));
   gsize size = 0;
   const auto* data = static_cast<const char*>(g_bytes_get_data(text.get(), &size));
   auto call = bridge::read_channel_call(data == nullptr ? std::string_view() : std::string_view(data, size));

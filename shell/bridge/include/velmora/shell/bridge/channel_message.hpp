@@ -74,8 +74,6 @@ class ChannelRequest {
 void append_channel_reply_head(std::string& text, std::uint32_t id, const runtime::IpcResponse& response);
 // The most the head line can take.
 std::size_t channel_reply_head_size(const runtime::IpcResponse& response);
-// Whether the answer is a served call's JSON answer, whose head is its id alone.
-bool is_served_json(const runtime::IpcResponse& response);
 // Whether the answer goes to the page as bytes (in base64) rather than as text.
 bool channel_reply_is_bytes(const runtime::IpcResponse& response);
 

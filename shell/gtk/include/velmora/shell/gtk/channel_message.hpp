@@ -17,6 +17,12 @@
 
 namespace velmora::shell::gtk {
 
+// Owns a GBytes reference.
+struct BytesRelease {
+  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
+};
+using Bytes = std::unique_ptr<GBytes, BytesRelease>;
+
 // A message's text, held for as long as the call read out of it.
 class ChannelMessage {
  public:
@@ -26,14 +32,10 @@ class ChannelMessage {
   std::vector<std::uint8_t> body() const;
 
  private:
-  struct TextRelease {
-    void operator()(GBytes* text) const { g_bytes_unref(text); }
-  };
-  using Text = std::unique_ptr<GBytes, TextRelease>;
-  ChannelMessage(Text text, bridge::ChannelCallText call) : text_(std::move(text)), call_(std::move(call)) {}
+  ChannelMessage(Bytes text, bridge::ChannelCallText call) : text_(std::move(text)), call_(std::move(call)) {}
   friend std::optional<ChannelMessage> read_channel_message(JSCValue* message);
 
-  Text text_;  // what the call's views are of
+  Bytes text_;  // what the call's views are of
   bridge::ChannelCallText call_;
 };
 
