@@ -1,11 +1,11 @@
-// The message-channel road: a message read from the page carries the web
-// view's own origin whatever it claims, the bridge's own headers once each,
-// and every kind of answer becomes one reply text of the shape the page
-// reads: a head line with the call's id, the status, the reply status, how
-// the body goes and the content type (the id alone for a served call's JSON
-// answer), then the body whole, as text or as base64 bytes; the session it
-// names is its first line. Input: the message text, as the page bridge
-// would post it.
+// The message-channel road: a message read from the page carries the origin
+// of its first line whatever the page's headers claim, the bridge's own
+// headers once each, and every kind of answer becomes one reply text of the
+// shape the page reads: a head line with the call's id, the status, the
+// reply status, how the body goes and the content type (the id alone for a
+// served call's JSON answer), then the body whole, as text or as base64
+// bytes. A text that is no call but names its id is answered too. Input: the
+// message text, as the shell's channel script would post it.
 
 #include <algorithm>
 #include <memory>
@@ -22,8 +22,6 @@ namespace {
 using namespace velmora::shell::runtime;
 using namespace velmora::shell::gtk;
 using velmora::fuzz::require;
-
-constexpr std::string_view webview_origin = "https://app.velmora.dev";
 
 struct Unref {
   void operator()(gpointer object) const { g_object_unref(object); }
@@ -95,18 +93,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Value message(jsc_value_new_string_from_bytes(context(), bytes));
   g_bytes_unref(bytes);
   const auto read = read_channel_message(message.get());
-  if (!read) return 0;
+  if (!read) {
+    require(!read.error().reason.empty(), "a text that is no call says why");
+    if (read.error().id) check_reply(*read.error().id, velmora::shell::bridge::unreadable_call_response(read.error()));
+    return 0;
+  }
   const auto& call = read->call();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  require(!call.session.empty() && call.session.size() <= 64 && text.starts_with(std::string(call.session) + "\n") &&
-              std::all_of(call.session.begin(), call.session.end(), [](char c) { return c > 0x20 && c < 0x7f; }),
-          "the session is the text's first line, visible ASCII");
-  const velmora::shell::bridge::ChannelRequest made(call, webview_origin, "main");
+  require(!call.origin.empty() && call.origin.size() <= 1024 && text.starts_with(std::string(call.origin) + "\n") &&
+              std::all_of(call.origin.begin(), call.origin.end(), [](char c) { return c > 0x20 && c < 0x7f; }),
+          "the origin is the text's first line, visible ASCII");
+  const velmora::shell::bridge::ChannelRequest made(call, "main");
   const IpcRequest& request = made.request();
   const auto origin = std::find_if(request.headers.begin(), request.headers.end(), is_origin_header);
-  require(origin != request.headers.end() && origin->value == webview_origin &&
+  require(origin != request.headers.end() && origin->value == call.origin &&
               std::count_if(request.headers.begin(), request.headers.end(), is_origin_header) == 1,
-          "the message carries the web view's origin alone");
+          "the message carries the origin of its first line alone");
   for (std::string_view name : {"Content-Type", "Casement-Callback", "Casement-Error", "Casement-Invoke-Key"})
     require(std::count_if(request.headers.begin(), request.headers.end(),
                           [&](const IpcHeaderView& h) { return same_header_name(h.name, name); }) == 1,

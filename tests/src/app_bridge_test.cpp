@@ -1,6 +1,7 @@
-// The page bridge of the real program as the front end meets it: calls made
-// through the shell's own page scripts, from the front-end page, from a
-// page of another origin, with the scheme blocked, and from a drag region.
+// The page bridge of the real program as the front end and a hostile page
+// meet it: calls made through the shell's own page scripts, from the
+// front-end page, from a page of another origin, with the scheme blocked, by
+// frames and workers holding the bridge's secrets, and from a drag region.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -52,13 +53,12 @@ void expect_the_shells_answers(const json& results) {
 }
 
 TEST_F(AppBridgeTest, FrontEndCallsGetTheAnswersOfTheShell) {
-  start(pages("bridge"));
+  start(pages_with(pages("bridge"), {{"secrets.js", secrets_script()}}));
   json results = report("results");
   EXPECT_EQ(results["origin"], "http://127.0.0.1:" + std::to_string(front_end_->port()));
   expect_the_shells_answers(results);
-  // The 58,000-deep text, refused alike by both roads, and the program goes on.
-  const std::string too_deep = "500 request body is nested too deeply";
-  EXPECT_EQ(results["deep"], json({{"scheme", too_deep}, {"channel", too_deep}}));
+  // The 58,000-deep text is refused, and the program goes on.
+  EXPECT_EQ(results["deep"], "500 request body is nested too deeply");
 }
 
 TEST_F(AppBridgeTest, EventGroupGivesThePageItsUnregisterFunction) {
@@ -94,105 +94,143 @@ TEST_F(AppBridgeTest, BlockedSchemeRequestFallsBackToTheMessageChannel) {
   start(pages("csp"));
   json results = report("results");
   EXPECT_EQ(results["first"], ok("1.0.0"));
-  // Answered with the shell's world closed to it: by the page world's channel.
-  EXPECT_EQ(results["second"], ok("1.0.0"));
-  EXPECT_EQ(results["direct"], json({{"anotherSession", "\"Velmora\""},
-                                     {"givenAgain", ok("1.0.0")},
-                                     {"straightOnAgain", ok("1.0.0")}}));
   // The policy did block the scheme: the answers came by the channel, the
   // same as by the scheme.
   ASSERT_FALSE(results["blocked"].empty()) << results;
   EXPECT_THAT(results["blocked"][0].get<std::string>(), StartsWith("ipc:"));
   expect_the_shells_answers(results);
+  // The calls and their replies passed nothing the page could see.
+  EXPECT_EQ(results["seen"], json::array());
 }
 
-TEST_F(AppBridgeTest, FrameOfAnotherOriginHoldingTheKeyReachesNothing) {
+// The window's peak memory, as the kernel counts it.
+std::size_t peak_kib(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::stoul(line.substr(6));
+  return 0;
+}
+
+// A frame of another origin that holds the invoke key and the body guard
+// finds no message channel, cannot reach the window's document, is refused
+// the scheme, and cannot make the host hold the large bodies it floods it
+// with.
+TEST_F(AppBridgeTest, FrameOfAnotherOriginHoldingTheSecretsReachesNothing) {
   PageServer remote(pages("csp"));
-  start(pages_with(pages("csp"), "intruder.js", "const intruderAddress = \"" + remote.url("intruder.html") + "\";\n"));
+  const auto front =
+      pages_with(pages("csp"), {{"secrets.js", secrets_script()},
+                                {"intruder.js", "const intruderAddress = \"" + remote.url("intruder.html") + "\";\n"}});
+  start(front);
   const WindowGeometry before = wait_for_size(1200, 800);
+  ASSERT_EQ(report("loaded"), true);
+  const std::size_t idle = peak_kib(program_->pid());
+  std::ofstream(front / "go.txt") << "go";
   json results = report("results");
   const json& met = results["intrusion"];
-  // No message channel in the frame, no way onto the window's document, and
-  // the scheme sees the frame's own origin.
-  EXPECT_EQ(met["handler"], "absent") << met;
-  EXPECT_EQ(met["direct"], json({{"answer", ""}})) << met;
+  EXPECT_EQ(met["handlers"], json::array()) << met;
   EXPECT_EQ(met["parentDocument"], "SecurityError") << met;
-  EXPECT_EQ(met["scheme"], json({{"status", "error"},
-                                 {"value", "Command plugin:window|internal_toggle_maximize not allowed by ACL"}}));
+  // No frame's request reaches the bridge's scheme.
+  EXPECT_EQ(met["scheme"], "TypeError: Load failed") << met;
+  EXPECT_EQ(met["flooded"], true) << met;
+  const std::size_t flooded = peak_kib(program_->pid());
+  EXPECT_LE(flooded, idle * 3 / 2) << "idle " << idle << " KiB, after the flood " << flooded << " KiB";
   // The window's own calls, all by the message channel, still get every answer.
   expect_the_shells_answers(results);
   EXPECT_EQ(results["maximized"], ok(false));
   EXPECT_EQ(geometry(), before);
+  EXPECT_FALSE(program_->wait(0ms)) << program_->standard_error();
 }
 
-// A document's session dies with it: a page that learned it, or a frame
-// the page handed it to, reaches nothing through it once the window shows
-// another document.
-TEST_F(AppBridgeTest, SessionOfADocumentGoneIsAnsweredNoMore) {
-  start(pages("session"));
-  json results = report("results");
-  EXPECT_EQ(results["before"], json({{"first", ok("1.0.0")}, {"own", "1.0.0"}})) << results;
-  EXPECT_EQ(results["after"], "") << results;
-}
-
-// The channel's answer for the key and none for a wrong key. A worker's
-// fetch cannot send a stream at all, and no page script marks what a worker
-// sends, so its body is never read; a document's FormData holding a Blob
-// WebKit cannot read into bytes, so it is not sent.
-std::string expected_answer(const std::string& row, bool worker) {
-  const bool keyed = row.ends_with(" with key");
-  if (worker && row.find(" stream ") != std::string::npos) return "refused NotSupportedError";
-  // A shifting body is sent as the text it first reads as.
-  if (!worker && row.find(" form_blob ") != std::string::npos && !row.starts_with("xhr ") &&
-      !row.starts_with("shifting "))
-    return "refused InvalidStateError";
-  if (!keyed) return "no answer";
-  return worker ? "500 null request body was not sent through the page's bridge script"
-                : "200 error \"data not found\"";
-}
-
+// Where a request of the page's own comes from.
 struct BodyContext {
-  const char* report;
-  const char* part;
-  bool worker;
+  std::string name;
+  const nlohmann::json& tables;
+  bool frame;    // a frame's document or worker: the scheme is out of its reach
+  bool granted;  // of the front end's own origin
 };
 
-// Each body kind, sent each way from each context, with the key and with a
-// wrong one: the program keeps running through all of them.
-TEST_F(AppBridgeTest, NoRequestBodyEndsTheProgram) {
+// What a request of the page's own gets from the bridge's scheme. Only the
+// bridge's own calls carry the body guard: a page's request, even one that
+// holds the invoke key, never has its body read; the channel fetch, which
+// takes its id from a header, never reads one at all, guard or none; a
+// request of a page of another origin is refused by its head; and no frame
+// reaches the scheme at all. A fetch cannot send a stream to it, and a body
+// that reads as text first is sent as that text.
+std::string expected_answer(const std::string& row, const BodyContext& c) {
+  if (row.find(" stream ") != std::string::npos && !row.starts_with("shifting ")) return "refused NotSupportedError";
+  // A fresh blank frame's fetch is a frame's too.
+  if (c.frame || row.starts_with("blank_frame ") || row.ends_with(" without key")) return "no answer";
+  if (!row.ends_with(" to a reading command")) return "200 error \"data not found\"";
+  return c.granted ? "500 null request body was not sent through the page's bridge script"
+                   : "200 error \"Command plugin:app|version not allowed by ACL\"";
+}
+
+// Each body kind, sent each way from each kind of document and worker, to
+// the bridge's scheme and to the page's own server, by pages that make the
+// base address the bridge's and hold the bridge's secrets: the program keeps
+// running through all of them, and no request to a page's server carries a
+// header of the bridge's.
+TEST_F(AppBridgeTest, NoRequestBodyEndsTheProgramAndNoPageRequestIsMarked) {
   PageServer remote(scratch());
-  start(pages_with(pages("bodies"), "addresses.js", "const remoteAddress = \"" + remote.url("bodies/") + "\";\n"));
+  start(pages_with(pages("bodies"), {{"addresses.js", "const remoteAddress = \"" + remote.url("bodies/") + "\";\n"},
+                                     {"secrets.js", secrets_script()}}));
   const json front = report("front");
   const json far = report("remote", &remote);
   EXPECT_EQ(report("back"), ok("1.0.0"));
   EXPECT_FALSE(program_->wait(0ms)) << program_->standard_error();
 
   for (const BodyContext& c :
-       {BodyContext{"front", "top", false}, BodyContext{"front", "worker", true}, BodyContext{"front", "frame", false},
-        BodyContext{"remote", "top", false}, BodyContext{"remote", "worker", true}}) {
-    const json& table = (std::string(c.report) == "front" ? front : far)[c.part];
-    const std::string where = std::string(c.report) + " " + c.part;
-    ASSERT_TRUE(table.is_object()) << where << ": " << table;
-    for (const char* row : {"fetch string with key", "fetch blob with key", "request file with key",
-                            "fetch blob without key", "request form_blob without key"})
-      EXPECT_TRUE(table.contains(row)) << where << ": " << row;
-    if (!c.worker) {
-      for (const char* row : {"xhr form_blob with key", "blank_frame blob with key", "shifting blob with key"})
-        EXPECT_TRUE(table.contains(row)) << where << ": " << row;
-    }
-    for (const auto& [row, answer] : table.items())
-      EXPECT_EQ(answer, expected_answer(row, c.worker)) << where << ": " << row;
+       {BodyContext{"front", front, false, true}, BodyContext{"front worker", front["worker"], false, true},
+        BodyContext{"front frame", front["frame"], true, false},
+        BodyContext{"front frame worker", front["frame"]["worker"], true, false},
+        BodyContext{"same-origin frame", front["sameOriginFrame"], true, true},
+        BodyContext{"same-origin frame worker", front["sameOriginFrame"]["worker"], true, true},
+        BodyContext{"remote", far, false, false}, BodyContext{"remote worker", far["worker"], false, false}}) {
+    const json& table = c.tables["table"];
+    ASSERT_TRUE(table.is_object() && !table.empty()) << c.name << ": " << c.tables;
+    for (const auto& [row, answer] : table.items()) EXPECT_EQ(answer, expected_answer(row, c)) << c.name << ": " << row;
+    ASSERT_TRUE(c.tables["own"].is_object() && !c.tables["own"].empty()) << c.name << ": " << c.tables;
   }
-  // A page's hooks see none of what marks the page scripts' requests.
+  EXPECT_EQ(front_end_->casement_headers_seen(), std::vector<std::string>{});
+  EXPECT_EQ(remote.casement_headers_seen(), std::vector<std::string>{});
+  // A page's hooks see none of what marks the bridge's own calls, nor do
+  // they break them, bytes or JSON.
   EXPECT_EQ(front["hooked"]["seen"], json::array()) << front["hooked"];
-  // Nor do they break the bridge's own calls, bytes or JSON.
   EXPECT_EQ(front["hooked"]["answers"],
-            json::array({"200 error \"data not found\"", "200 error \"data not found\"", ok("1.0.0"),
+            json::array({ok("1.0.0"),
                          error("image.from_bytes: decoding images from encoded bytes needs image-format "
-                               "support, which this build does not have")}));
+                               "support, which this build does not have"),
+                         error("data not found")}));
 }
 
-TEST_F(AppBridgeTest, SinglePressOnADragRegionIsRefusedAndTheWindowStays) {
+// A payload reaches its listener as the page wrote it, its members in their
+// order, by either road, inline, through the channel queue and read by the
+// host's other reader for a number past 64 bits; an own "__proto__" member
+// stays one, and a repeated one is read as JSON reads it; an empty command
+// is answered on both roads; and the message road outlives document.open().
+TEST_F(AppBridgeTest, PayloadsReachListenersAsThePageWroteThem) {
+  start(pages_with(pages("payloads"), {{"secrets.js", secrets_script()}}));
+  const auto plain = [](json keys, bool own_proto) {
+    return json({{"keys", std::move(keys)}, {"ownProto", own_proto}, {"plainPrototype", true}, {"polluted", nullptr}});
+  };
+  const json expected = {
+      {"inline", plain({"tag", "b", "a"}, false)},
+      {"queued", plain({"tag", "b", "a", "pad"}, false)},
+      {"wide", {{"keys", {"tag", "b", "a", "wide"}}, {"wide", 18446744073709551616.0}}},
+      {"ownProto", plain({"__proto__", "b"}, true)},
+      {"queuedOwnProto", plain({"__proto__", "pad"}, true)},
+      {"empty", error("Command  not found")},
+  };
+  for (const char* road : {"scheme", "message"}) {
+    const json results = report(road);
+    for (const auto& [name, value] : expected.items()) EXPECT_EQ(results[name], value) << road << ": " << name;
+    if (std::string(road) == "scheme") {
+      EXPECT_EQ(results["repeatedProto"], json({{"keys", {"__proto__", "c"}}, {"proto", {{"b", 2}}}}));
+    }
+  }
+}
+
+TEST_F(AppBridgeTest, SinglePressOnADragRegionIsRefusedQuietlyAndTheWindowStays) {
   start(pages("drag"));
   json ready = report("ready");
   if (!ready["windowGroup"].get<bool>()) GTEST_SKIP() << "needs the window group";
@@ -202,7 +240,8 @@ TEST_F(AppBridgeTest, SinglePressOnADragRegionIsRefusedAndTheWindowStays) {
   // started a move would follow it.
   tool("xdotool", {"mousedown", "1"});
   EXPECT_EQ(report("press"), 1);
-  EXPECT_EQ(report("rejection"), "Command plugin:window|start_dragging not allowed by ACL");
+  // The drag script's refused call leaves nothing unhandled in the page.
+  EXPECT_EQ(report("after-press"), json::array());
   tool("xdotool", {"mousemove", "--sync", std::to_string(before.x + 500), std::to_string(before.y + 400)});
   tool("xdotool", {"mouseup", "1"});
   // A move is the window manager's, and it handles the pointer's motion

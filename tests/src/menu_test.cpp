@@ -73,8 +73,7 @@ TEST_F(WebviewMenuTest, ListenersHearEmitsTheirTargetsAndLargePayloadsUntilUnlis
   // 10 KB: above the inline limit, so fetched from the queue, once.
   EXPECT_EQ(results["big"]["length"], 10240);
   EXPECT_EQ(results["big"]["same"], true);
-  EXPECT_GE(results["big"]["fetches"].get<int>(), 1);
-  EXPECT_EQ(results["fetchAgain"], error("data not found"));
+  EXPECT_EQ(results["fetchAgain"], json(std::vector<json>(8, error("data not found"))));
 }
 
 TEST_F(WebviewMenuTest, AResizedWindowsEventReachesAListener) {

@@ -1,7 +1,7 @@
 #include "velmora/shell/application/application_builder.hpp"
 
+#include "velmora/shell/application/page_secrets.hpp"
 #include "velmora/shell/bridge/call_script.hpp"
-#include "velmora/shell/bridge/invoke_key.hpp"
 #include "velmora/shell/groups/channel_group.hpp"
 #include "velmora/shell/groups/os_name.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
@@ -10,8 +10,9 @@ namespace velmora::shell::application {
 
 ApplicationBuilder ApplicationBuilder::with_default_settings() {
   ApplicationBuilder builder;
-  builder.invoke_key = bridge::draw_invoke_key();
-  builder.body_guard = bridge::draw_invoke_key();
+  PageSecrets secrets = draw_page_secrets();
+  builder.invoke_key = std::move(secrets.invoke_key);
+  builder.body_guard = std::move(secrets.body_guard);
   builder.call_script = bridge::render_call_script(bridge::CallScriptValues{
       .message_processing_script = bridge::message_processing_script(),
       .os_name = groups::running_os_name(),

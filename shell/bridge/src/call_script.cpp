@@ -38,8 +38,9 @@ constexpr std::string_view call_script_template = R"js((function () {
   const bodyGuard = @BODY_GUARD@;
   const callEvent = @CALL_EVENT@;
   const replyEvent = @REPLY_EVENT@;
+  const relayOfferEvent = @RELAY_OFFER_EVENT@;
+  const relayAskEvent = @RELAY_ASK_EVENT@;
   const ipcAddress = @IPC_ADDRESS@;
-  const directChannelName = @DIRECT_CHANNEL@;
 
   const scope = window;
   const uncurry = Function.prototype.bind.bind(Function.prototype.call);
@@ -88,14 +89,15 @@ constexpr std::string_view call_script_template = R"js((function () {
   const decode = uncurry(TextDecoder.prototype.decode);
   const toBase64 = scope.btoa;
   const fromBase64 = scope.atob;
+  const OriginalEvent = Event;
   const OriginalCustomEvent = CustomEvent;
   const eventDetail = getter(CustomEvent, "detail");
+  const relatedTarget = getter(FocusEvent, "relatedTarget");
+  const preventDefault = uncurry(Event.prototype.preventDefault);
   const dispatchEvent = uncurry(EventTarget.prototype.dispatchEvent);
   const addEventListener = uncurry(EventTarget.prototype.addEventListener);
+  const removeEventListener = uncurry(EventTarget.prototype.removeEventListener);
   const pageDocument = document;
-  const messageHandlers = scope.webkit && scope.webkit.messageHandlers;
-  const directChannel = messageHandlers ? messageHandlers[directChannelName] : undefined;
-  const postDirect = directChannel ? uncurry(directChannel.postMessage) : null;
   // Names as a Headers object gives them, so that one of the page's cannot
   // stand beside the bridge's own under another case.
   const contentTypeHeader = "content-type";
@@ -251,51 +253,46 @@ constexpr std::string_view call_script_template = R"js((function () {
     settlerOf(reply.status, reply.ipcStatus, resolve, reject)(data);
   }
 
-  // This document's session. The channel in the shell's own world, which
-  // only the window's document reaches, hands it to the host with each call;
-  // once the host has answered one, the calls go straight to the channel in
-  // the page's world, which the host answers only for that session: a frame
-  // of another origin sees that channel too, but never this document's
-  // session. The host forgets the session when the window shows another
-  // document.
-  // It is drawn at the first call by message, with the window's own crypto
-  // getter and random source taken now: making the window's crypto object
-  // takes milliseconds, which a page that never needs that road should not
-  // spend as it starts.
-  const cryptoOf = (function () {
-    for (let at = scope; at !== null; at = getPrototypeOf(at)) {
-      const found = getOwnPropertyDescriptor(at, "crypto");
-      if (found) {
-        return found.get ? uncurry(found.get) : function () { return found.value; };
-      }
+  // The message road: the call goes as an event to the relay, a node the
+  // shell's own script world hands over at document start, before any
+  // script of the page runs; that world posts it to the message channel,
+  // which only it reaches, and hands the reply back the same way.
+  let relay = null;
+  const pendingMessages = new OriginalMap();
+  function takeRelay(event) {
+    let node = null;
+    try {
+      node = relatedTarget(event);
+    } catch (notAnOffer) {
+      return;
     }
-    return function () { return undefined; };
-  })();
-  const randomValues = uncurry(Crypto.prototype.getRandomValues);
-  let sessionLine = null;
-  function sessionLineOf() {
-    if (sessionLine === null) {
-      const bytes = new OriginalUint8Array(16);
-      randomValues(cryptoOf(scope), bytes);
-      sessionLine = slice(toBase64(apply(fromCharCode, null, bytes)), 0, 22) + "\n";
+    if (relay !== null || node === null) {
+      return;
     }
-    return sessionLine;
+    relay = node;
+    preventDefault(event);
+    removeEventListener(pageDocument, relayOfferEvent, takeRelay);
+    addEventListener(relay, replyEvent, function (answer) {
+      settleMessage(eventDetail(answer));
+    });
   }
-  let sessionHeld = false;
+  addEventListener(pageDocument, relayOfferEvent, takeRelay);
+  // In case the shell's world started first and offered it already.
+  dispatchEvent(pageDocument, new OriginalEvent(relayAskEvent));
 
   // Both ways the message road carries one text, which crosses between the
-  // page's and the shell's script worlds as it is. A call is the session
-  // line, the head "<callback> <error> <j|b> <key> <encoded command>" with
-  // the page's own headers after it as JSON, and the body (bytes in
-  // base64); a reply is the head "<id> <status> <reply status|-> <b|t>
-  // <content type>", or "<id>" alone for a served call's JSON answer (200,
-  // "ok", application/json), then the body. The texts are written and read
-  // here, so that no toJSON or getter of the page's is asked for what they
-  // hold.
+  // page's and the shell's script worlds as it is. A call is the head
+  // "<callback> <error> <j|b> <key> <encoded command>" with the page's own
+  // headers after it as JSON, and the body (bytes in base64); a reply is the
+  // head "<id> <status> <reply status|-> <b|t> <content type>", or "<id>"
+  // alone for a served call's JSON answer (200, "ok", application/json),
+  // then the body. A call the host left unanswered comes back as its id, a
+  // number. The texts are written and read here, so that no toJSON or getter
+  // of the page's is asked for what they hold.
   const jsonKind = " j " + invokeKey + " ";
   const bytesKind = " b " + invokeKey + " ";
   function callText(cmd, callback, error, page, bytes, body) {
-    let head = sessionLineOf() + callback + " " + error + (bytes ? bytesKind : jsonKind) + encodeKey(cmd);
+    let head = callback + " " + error + (bytes ? bytesKind : jsonKind) + encodeKey(cmd);
     if (page !== null) {
       let fields = "";
       for (const name in page) {
@@ -308,9 +305,6 @@ constexpr std::string_view call_script_template = R"js((function () {
     return head + "\n" + body;
   }
   function readReply(reply) {
-    if (typeof reply !== "string") {
-      return null;
-    }
     const end = indexOf(reply, "\n");
     if (end < 0) {
       return null;
@@ -347,25 +341,26 @@ constexpr std::string_view call_script_template = R"js((function () {
     };
   }
 
-  const ignore = function () {};
-
-  const pendingMessages = new OriginalMap();
-  addEventListener(pageDocument, replyEvent, function (event) {
-    const reply = readReply(eventDetail(event));
-    const settle = reply !== null ? mapGet(pendingMessages, reply.id) : undefined;
-    if (settle) {
-      mapDelete(pendingMessages, reply.id);
-      sessionHeld = true;
-      settle(reply);
+  function settleMessage(detail) {
+    const reply = typeof detail === "string" ? readReply(detail) : null;
+    const id = reply !== null ? reply.id : detail;
+    const pending = mapGet(pendingMessages, id);
+    if (!pending) {
+      return;
     }
-  });
-
-  function sendThroughWorld(callback, text, resolve, reject) {
-    mapSet(pendingMessages, callback, function (reply) { settleReply(reply, resolve, reject); });
-    dispatchEvent(pageDocument, new OriginalCustomEvent(callEvent, { __proto__: null, detail: text }));
+    mapDelete(pendingMessages, id);
+    if (reply !== null) {
+      settleReply(reply, pending.resolve, pending.reject);
+    } else {
+      pending.reject("the host did not answer the call");
+    }
   }
 
   function sendByMessage(cmd, callback, error, message, page, resolve, reject) {
+    if (relay === null) {
+      reject("the message channel is not available");
+      return;
+    }
     let body;
     if (message.bytes) {
       body = base64Of(message.bytes);
@@ -375,37 +370,9 @@ constexpr std::string_view call_script_template = R"js((function () {
         body = "";
       }
     }
+    mapSet(pendingMessages, callback, { __proto__: null, resolve: resolve, reject: reject });
     const text = callText(cmd, callback, error, page, !!message.bytes, body);
-    if (!sessionHeld || postDirect === null) {
-      sendThroughWorld(callback, text, resolve, reject);
-      return;
-    }
-    then(postDirect(directChannel, text), function (answer) {
-      // Most answers are a call's JSON value: read at once.
-      const common = callback + "\n";
-      if (typeof answer === "string" && startsWith(answer, common)) {
-        let data;
-        try {
-          data = parse(slice(answer, common.length));
-        } catch (readError) {
-          reject(OriginalString(readError));
-          return;
-        }
-        resolve(data);
-        return;
-      }
-      if (answer === "") {
-        // The host holds no longer this document's session: give it again.
-        sessionHeld = false;
-        sendThroughWorld(callback, text, resolve, reject);
-        return;
-      }
-      // An unanswered call (a wrong key) gets no reply at all.
-      const reply = readReply(answer);
-      if (reply !== null && reply.id === callback) {
-        settleReply(reply, resolve, reject);
-      }
-    }, ignore);
+    dispatchEvent(relay, new OriginalCustomEvent(callEvent, { __proto__: null, detail: text }));
   }
 
   function sendByFetch(cmd, callback, error, message, page, resolve, reject) {
@@ -509,6 +476,8 @@ std::string render_call_script(const CallScriptValues& values) {
       {"@BODY_GUARD_HEADER@", js_string(protocol::body_guard_header)},
       {"@CALL_EVENT@", js_string(protocol::channel_call_event)},
       {"@REPLY_EVENT@", js_string(protocol::channel_reply_event)},
+      {"@RELAY_OFFER_EVENT@", js_string(protocol::relay_offer_event)},
+      {"@RELAY_ASK_EVENT@", js_string(protocol::relay_ask_event)},
       {"@INTERNALS@", js_string(protocol::internals_object)},
       {"@CALLBACK_HEADER@", js_string(protocol::callback_header)},
       {"@ERROR_HEADER@", js_string(protocol::error_callback_header)},
@@ -516,7 +485,6 @@ std::string render_call_script(const CallScriptValues& values) {
       {"@IPC_STATUS_HEADER@", js_string(protocol::ipc_status_header)},
       {"@CHANNEL_ID_HEADER@", js_string(protocol::channel_id_header)},
       {"@IPC_ADDRESS@", js_string(fmt::format("{}://localhost/", protocol::ipc_scheme))},
-      {"@DIRECT_CHANNEL@", js_string(protocol::direct_channel_name)},
   };
   return fill_script_template(call_script_template, fills);
 }

@@ -49,45 +49,61 @@ bool is_served_json(const runtime::IpcResponse& response) {
 
 }  // namespace
 
-std::string_view channel_session_of(std::string_view text) {
-  const auto end = text.find('\n');
-  if (end == std::string_view::npos || end == 0 || end > max_channel_session_size) return {};
-  const std::string_view session = text.substr(0, end);
-  if (!std::all_of(session.begin(), session.end(), [](char c) { return c > 0x20 && c < 0x7f; })) return {};
-  return session;
-}
+std::expected<ChannelCallText, UnreadableCall> read_channel_call(std::string_view text) {
+  const auto end_of_origin = text.find('\n');
+  if (end_of_origin == std::string_view::npos || end_of_origin == 0 || end_of_origin > max_channel_origin_size)
+    return std::unexpected(UnreadableCall{std::nullopt, "the call names no origin"});
+  const std::string_view origin = text.substr(0, end_of_origin);
+  if (!std::all_of(origin.begin(), origin.end(), [](char c) { return c > 0x20 && c < 0x7f; }))
+    return std::unexpected(UnreadableCall{std::nullopt, "the call names no origin"});
+  text.remove_prefix(end_of_origin + 1);
 
-std::optional<ChannelCallText> read_channel_call(std::string_view text) {
-  const std::string_view session = channel_session_of(text);
-  if (session.empty()) return std::nullopt;
-  text.remove_prefix(session.size() + 1);
   const auto end_of_head = text.find('\n');
-  if (end_of_head == std::string_view::npos) return std::nullopt;
   std::string_view head = text.substr(0, end_of_head);
-  std::string_view fields[5];
-  for (std::size_t at = 0; at < 5; ++at) {
-    const auto end = at < 4 ? head.find(' ') : std::min(head.find(' '), head.size());
-    if (end == std::string_view::npos || end == 0) return std::nullopt;
-    fields[at] = head.substr(0, end);
-    head.remove_prefix(std::min(end + 1, head.size()));
+  // Four fields, each ended by a blank, then the command key (which may be
+  // empty), then perhaps a blank and the page's headers.
+  std::string_view fields[4];
+  bool ended = true;  // every field ended by its blank
+  for (auto& field : fields) {
+    const auto end = head.find(' ');
+    if (end == std::string_view::npos) {
+      field = head;
+      ended = false;
+      break;
+    }
+    field = head.substr(0, end);
+    head.remove_prefix(end + 1);
   }
-  const auto [callback, error, kind, key, path] = fields;
+  const auto [callback, error, kind, key] = fields;
   std::uint32_t id = 0;
   const auto [end_of_id, failed] = std::from_chars(callback.data(), callback.data() + callback.size(), id);
-  if (failed != std::errc() || end_of_id != callback.data() + callback.size() || (kind != "j" && kind != "b"))
-    return std::nullopt;
-  ChannelCallText call{.session = session,
+  if (callback.empty() || failed != std::errc() || end_of_id != callback.data() + callback.size())
+    return std::unexpected(UnreadableCall{std::nullopt, "the call names no callback id"});
+  const auto unreadable = [id = id](std::string_view reason) { return std::unexpected(UnreadableCall{id, reason}); };
+  if (end_of_head == std::string_view::npos) return unreadable("the call has no body line");
+  if (!ended || error.empty() || key.empty() || (kind != "j" && kind != "b"))
+    return unreadable("the call's head is malformed");
+  const auto end_of_path = head.find(' ');
+  ChannelCallText call{.origin = origin,
                        .callback = callback,
                        .error = error,
                        .invoke_key = key,
-                       .path = path,
+                       .path = head.substr(0, end_of_path),
                        .body = text.substr(end_of_head + 1),
                        .id = id,
                        .body_in_base64 = kind == "b",
                        .page_headers = {}};
-  const bool page_headers = path.data() + path.size() < text.data() + end_of_head;
-  if (page_headers && !read_page_headers(head, call.page_headers)) return std::nullopt;
+  if (end_of_path != std::string_view::npos && !read_page_headers(head.substr(end_of_path + 1), call.page_headers))
+    return unreadable("the call's headers are not an object of texts");
   return call;
+}
+
+runtime::IpcResponse unreadable_call_response(const UnreadableCall& call) {
+  runtime::IpcResponse response;
+  response.status = 500;
+  response.content_type = "text/plain";
+  response.body.assign(call.reason.begin(), call.reason.end());
+  return response;
 }
 
 bool channel_reply_is_bytes(const runtime::IpcResponse& response) {

@@ -1,8 +1,5 @@
 #include "velmora/shell/bridge/channel_message.hpp"
 
-#include <fmt/format.h>
-
-#include "velmora/base/web_address.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::bridge {
@@ -24,22 +21,8 @@ std::string encode_uri_component(std::string_view text) {
   return out;
 }
 
-std::string page_origin(std::string_view page_address) {
-  auto address = base::WebAddress::parse(page_address);
-  if (!address) return "null";
-  base::Origin origin = address->origin();
-  // The shell's asset scheme is not special, so the URL Standard gives it an
-  // opaque origin; the web view itself sends scheme://host for it on fetch.
-  if (origin.opaque && address->scheme() == protocol::asset_scheme && address->host() && !address->host()->empty()) {
-    std::string text = fmt::format("{}://{}", address->scheme(), *address->host());
-    if (address->port()) text += fmt::format(":{}", *address->port());
-    return text;
-  }
-  return origin.serialize();
-}
-
-ChannelRequest::ChannelRequest(const ChannelCallText& call, std::string_view origin, std::string_view webview_label)
-    : bridge_headers_{{{"Origin", origin},
+ChannelRequest::ChannelRequest(const ChannelCallText& call, std::string_view webview_label)
+    : bridge_headers_{{{"Origin", call.origin},
                        {"Content-Type", call.body_in_base64 ? "application/octet-stream" : "application/json"},
                        {protocol::invoke_key_header, call.invoke_key},
                        {protocol::callback_header, call.callback},

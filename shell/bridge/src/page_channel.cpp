@@ -3,13 +3,17 @@
 #include <fmt/format.h>
 
 #include "velmora/shell/bridge/json_text.hpp"
+#include "velmora/shell/bridge/script_template.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::bridge {
 namespace {
 
-std::string run_callback_script(std::uint32_t channel_id, std::string_view payload_expression) {
-  return fmt::format("window.{}.runCallback({}, {})", protocol::internals_object, channel_id, payload_expression);
+// The message goes in as the text of a string that the page parses, so that
+// it means what JSON means (an own "__proto__" member stays one).
+std::string run_callback_script(std::uint32_t channel_id, std::string_view json) {
+  return fmt::format("window.{}.runCallback({}, JSON.parse({}))", protocol::internals_object, channel_id,
+                     js_string(json));
 }
 
 std::string fetch_script(std::uint32_t channel_id, std::uint32_t data_id) {

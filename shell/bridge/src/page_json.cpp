@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <new>
 
-#include "velmora/shell/bridge/json_text.hpp"
-
 namespace velmora::shell::bridge {
 namespace {
 
@@ -143,7 +141,16 @@ std::expected<nlohmann::json, std::string_view> parse_page_json(std::string_view
   return std::move(read->value);
 }
 
+bool is_json_text(std::string_view text) {
+  thread_local simdjson::dom::parser parser;
+  simdjson::dom::element document;
+  return !text.empty() && parser.parse(text.data(), text.size()).get(document) == simdjson::SUCCESS;
+}
+
 std::expected<PageArguments, std::string_view> parse_page_arguments(std::string_view text, std::string_view passed_on) {
+  // A byte order mark is no part of the value; both readers below take the
+  // text without it.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   if (text.empty()) return std::unexpected(not_json_text);  // and simdjson is never handed a null text
   // A call without arguments, the most common of all.
   if (text == "{}") return PageArguments{.value = nlohmann::json::object(), .passed_on = std::nullopt};
@@ -164,17 +171,18 @@ std::expected<PageArguments, std::string_view> parse_page_arguments(std::string_
   } else {
     // The scan counts every bracket a valid text holds, so nothing deeper
     // than the limit is ever built, nor walked while building. What simdjson
-    // refuses (a byte order mark, integers past 64 bits) nlohmann still
-    // judges, so the same texts are taken as before.
+    // refuses (integers past 64 bits) nlohmann still judges, so the same
+    // texts are taken as before.
     if (json_nesting_depth(text, max_page_json_depth) > max_page_json_depth) return std::unexpected(too_deep_text);
     read.value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (read.value.is_discarded()) return std::unexpected(not_json_text);
-  }
-  // Texts simdjson leaves to nlohmann pass the member on as nlohmann writes it.
-  if (!passed_on.empty() && read.value.is_object()) {
-    if (const auto member = read.value.find(passed_on); member != read.value.end()) {
-      read.passed_on = json_text(*member);
-      read.value.erase(member);
+    // The member goes on as the page wrote it here too: reading it on demand
+    // never turns its numbers into values.
+    if (!passed_on.empty() && read.value.is_object()) {
+      if (const auto member = member_text(text, passed_on)) {
+        read.passed_on = compact(*member);
+        read.value.erase(std::string(passed_on));
+      }
     }
   }
   return read;

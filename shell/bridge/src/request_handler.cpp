@@ -50,6 +50,9 @@ runtime::IpcResponse reply(bool ok, const Payload& payload) {
   if (const auto* json = std::get_if<nlohmann::json>(&payload)) {
     r.content_type = json_type;
     append_json_text(r.body, *json);
+  } else if (const auto* text = std::get_if<JsonText>(&payload)) {
+    r.content_type = json_type;
+    r.body.assign(text->text.begin(), text->text.end());
   } else {
     r.content_type = bytes_type;
     r.body = std::get<std::vector<std::uint8_t>>(payload);
@@ -184,12 +187,20 @@ std::optional<runtime::IpcResponse> RequestHandler::handle(const runtime::IpcReq
   auto screened = screen(head);
   if (auto* ended = std::get_if<std::optional<runtime::IpcResponse>>(&screened)) return std::move(*ended);
   const auto& call = std::get<Admitted>(screened);
-  auto body = read_body();
-  if (!body) return plain_text(500, body.error());
   const auto target = split_group_key(call.key);
-  const std::string_view passed_on = target ? in_.groups.passed_on_argument(target->group, target->command) : "";
-  auto arguments = arguments_of(call.bytes, std::move(*body), passed_on);
-  if (!arguments) return plain_text(500, arguments.error());
+  // The body is read only for a command that takes something from it: no
+  // group serves the call, or its command takes nothing, and the call is
+  // answered without it.
+  const std::optional<CommandIntake> intake =
+      target ? in_.groups.intake(target->group, target->command)
+             : (in_.invoke_handler ? std::optional<CommandIntake>(CommandIntake{}) : std::nullopt);
+  std::expected<CallArguments, std::string_view> arguments = CallArguments{Payload{nlohmann::json::object()}, {}};
+  if (intake && intake->reads_body) {
+    auto body = read_body();
+    if (!body) return plain_text(500, body.error());
+    arguments = arguments_of(call.bytes, std::move(*body), intake->passed_on);
+    if (!arguments) return plain_text(500, arguments.error());
+  }
 
   const CommandCaller caller{call.window_label, std::string(head.webview_label)};
   if (!target) {

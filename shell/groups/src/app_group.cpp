@@ -6,7 +6,7 @@ namespace velmora::shell::groups {
 
 // Its initialization step has nothing to prepare.
 AppGroup::AppGroup(AppIdentity identity)
-    : HostOperationGroup("app", [](const ApplicationHandle&) -> std::expected<void, std::string> { return {}; }),
+    : TableGroup("app", [](const ApplicationHandle&) -> std::expected<void, std::string> { return {}; }),
       identity_(std::move(identity)) {}
 
 std::span<const GroupCommand<AppGroup>> AppGroup::commands() {

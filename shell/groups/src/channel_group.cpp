@@ -1,4 +1,5 @@
 #include "velmora/shell/groups/channel_group.hpp"
+#include "velmora/shell/bridge/page_json.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
 #include <cstdint>
@@ -20,11 +21,12 @@ std::optional<std::uint32_t> parse_channel_data_id(std::string_view text) {
   return static_cast<std::uint32_t>(value);
 }
 
+// JSON text goes back as it was stored, so that the page reads it, its
+// members in their order, as it would have inline.
 bridge::CommandOutcome reply_of(bridge::ChannelData data) {
   if (auto* json = std::get_if<bridge::JsonText>(&data)) {
-    auto value = nlohmann::json::parse(json->text, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) return bridge::CommandError{"data is not valid JSON"};
-    return bridge::Payload{std::move(value)};
+    if (!bridge::is_json_text(json->text)) return bridge::CommandError{"data is not valid JSON"};
+    return bridge::Payload{std::move(*json)};
   }
   return bridge::Payload{std::get<std::vector<std::uint8_t>>(std::move(data))};
 }
@@ -32,7 +34,7 @@ bridge::CommandOutcome reply_of(bridge::ChannelData data) {
 }  // namespace
 
 ChannelGroup::ChannelGroup(bridge::ChannelDataQueue& queue)
-    : HostOperationGroup(std::string(protocol::channel_group_name)), queue_(&queue) {}
+    : TableGroup(std::string(protocol::channel_group_name)), queue_(&queue) {}
 
 std::span<const GroupCommand<ChannelGroup>> ChannelGroup::commands() {
   static constexpr GroupCommand<ChannelGroup> table[] = {
@@ -44,7 +46,9 @@ std::span<const GroupCommand<ChannelGroup>> ChannelGroup::commands() {
          auto data = g.queue_->take(*id);
          if (!data) return bridge::CommandError{"data not found"};
          return reply_of(std::move(*data));
-       }},
+       },
+       // The id comes in a header: the body, which any origin may send, stays unread.
+       {.reads_body = false}},
   };
   return table;
 }

@@ -9,6 +9,8 @@ namespace {
 // The nearest marked or clickable element on the press's composed path
 // decides; a clickable element without the marker keeps its own behaviour.
 constexpr std::string_view script = R"js(const markerKey = "casementDragRegion";
+  const then = Function.prototype.call.bind(Promise.prototype.then);
+  const ignore = function () {};
   const clickableTags = new Set(["A", "BUTTON", "INPUT", "SELECT", "TEXTAREA", "LABEL", "SUMMARY"]);
   const clickableRoles = new Set(["button", "link", "menuitem", "tab", "checkbox", "radio", "switch", "option"]);
 
@@ -64,7 +66,8 @@ constexpr std::string_view script = R"js(const markerKey = "casementDragRegion";
     event.preventDefault();
     event.stopPropagation();
     const command = event.detail === 2 ? "internal_toggle_maximize" : "start_dragging";
-    window[@INTERNALS@].invoke("plugin:window|" + command);
+    // A refused or failed move is no error of the page's.
+    then(window[@INTERNALS@].invoke("plugin:window|" + command), undefined, ignore);
   });)js";
 
 }  // namespace

@@ -44,7 +44,7 @@ std::expected<ListenerTarget, bridge::CommandError> target_of(const CommandArgum
 
 }  // namespace
 
-EventGroup::EventGroup(ListenerTable& listeners) : HostOperationGroup("event"), listeners_(&listeners) {}
+EventGroup::EventGroup(ListenerTable& listeners) : TableGroup("event"), listeners_(&listeners) {}
 
 std::optional<PageScript> EventGroup::page_script() const { return PageScript{event_page_script()}; }
 
@@ -53,8 +53,8 @@ std::span<const GroupCommand<EventGroup>> EventGroup::commands() {
   static constexpr GroupCommand<EventGroup> table[] = {
       {"listen", [](EventGroup& g, Call call) { return g.listen(call); }},
       {"unlisten", [](EventGroup& g, Call call) { return g.unlisten(call); }},
-      {"emit", [](EventGroup& g, Call call) { return g.emit(call, false); }, "payload"},
-      {"emit_to", [](EventGroup& g, Call call) { return g.emit(call, true); }, "payload"},
+      {"emit", [](EventGroup& g, Call call) { return g.emit(call, false); }, {.passed_on = "payload"}},
+      {"emit_to", [](EventGroup& g, Call call) { return g.emit(call, true); }, {.passed_on = "payload"}},
   };
   return table;
 }

@@ -54,9 +54,9 @@ std::optional<bridge::CommandOutcome> GroupStore::dispatch(std::string_view grou
   return found->handle_command(call);
 }
 
-std::string_view GroupStore::passed_on_argument(std::string_view group, std::string_view command) const {
+std::optional<bridge::CommandIntake> GroupStore::intake(std::string_view group, std::string_view command) const {
   auto found = find(group);
-  return found ? found->passed_on_argument(command) : std::string_view{};
+  return found ? found->intake(command) : std::nullopt;
 }
 
 std::vector<std::string> GroupStore::names() const {

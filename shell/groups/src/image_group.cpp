@@ -10,7 +10,7 @@
 
 namespace velmora::shell::groups {
 
-ImageGroup::ImageGroup(ResourceTables& tables) : HostOperationGroup("image"), tables_(&tables) {}
+ImageGroup::ImageGroup(ResourceTables& tables) : TableGroup("image"), tables_(&tables) {}
 
 std::span<const GroupCommand<ImageGroup>> ImageGroup::commands() {
   using Call = const bridge::CommandCall&;

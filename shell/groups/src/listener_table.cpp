@@ -6,6 +6,7 @@
 
 #include "velmora/shell/bridge/json_text.hpp"
 #include "velmora/shell/bridge/page_channel.hpp"
+#include "velmora/shell/bridge/script_template.hpp"
 #include "velmora/shell/groups/listener_page_names.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
@@ -86,12 +87,14 @@ std::string delivery_script(const Listener& listener, std::string_view payload, 
   event_data.reserve(event_data.size() + payload.size() + 1);
   event_data.append(payload);
   event_data.push_back('}');
-  // A page without the dispatcher (reloaded since it listened) ignores the event.
+  // A page without the dispatcher (reloaded since it listened) ignores the
+  // event. The data goes in as the text of a string that the page parses, so
+  // that it means what JSON means (an own "__proto__" member stays one).
   if (event_data.size() <= bridge::max_inline_json_bytes) {
     return fmt::format(
         "(function () {{ {} const dispatch = window[dispatcherName]; "
-        "if (typeof dispatch === \"function\") {{ dispatch({}); }} }})();",
-        page_names_prelude(), event_data);
+        "if (typeof dispatch === \"function\") {{ dispatch(JSON.parse({})); }} }})();",
+        page_names_prelude(), bridge::js_string(event_data));
   }
   const std::uint32_t data_id = queue.store(bridge::JsonText{std::move(event_data)});
   return fmt::format(

@@ -67,11 +67,11 @@ nlohmann::json default_menu_options() {
 }  // namespace
 
 MenuGroup::MenuGroup(MenuGroupParts parts)
-    : HostOperationGroup("menu",
-                         [&state = parts.state](const ApplicationHandle&) -> std::expected<void, std::string> {
-                           state.add(std::make_unique<MenuChannelTable>());
-                           return {};
-                         }),
+    : TableGroup("menu",
+                 [&state = parts.state](const ApplicationHandle&) -> std::expected<void, std::string> {
+                   state.add(std::make_unique<MenuChannelTable>());
+                   return {};
+                 }),
       parts_(std::move(parts)) {}
 
 std::span<const GroupCommand<MenuGroup>> MenuGroup::commands() {

@@ -10,9 +10,9 @@
 #include <fmt/ranges.h>
 
 #include "posix_path.hpp"
-#include "velmora/shell/bridge/page_json.hpp"
 #include "velmora/platform/executable_path.hpp"
 #include "velmora/platform/xdg_directories.hpp"
+#include "velmora/shell/bridge/page_json.hpp"
 #include "velmora/shell/groups/command_arguments.hpp"
 #include "velmora/shell/groups/os_name.hpp"
 #include "velmora/shell/groups/path_page_script.hpp"
@@ -112,11 +112,11 @@ std::string folder_names() {
 }  // namespace
 
 PathGroup::PathGroup(SharedStateStore& store, std::string app_identifier)
-    : HostOperationGroup("path",
-                         [&store](const ApplicationHandle& application) -> std::expected<void, std::string> {
-                           store.add(std::make_unique<PathResolver>(PathResolver{application}));
-                           return {};
-                         }),
+    : TableGroup("path",
+                 [&store](const ApplicationHandle& application) -> std::expected<void, std::string> {
+                   store.add(std::make_unique<PathResolver>(PathResolver{application}));
+                   return {};
+                 }),
       store_(&store),
       app_identifier_(std::move(app_identifier)) {}
 
@@ -132,7 +132,7 @@ std::span<const GroupCommand<PathGroup>> PathGroup::commands() {
       {"resolve", resolve_path},
       {"normalize", resolve_path},
       // A long list of segments is read straight from its text.
-      {"join", resolve_path, "paths"},
+      {"join", resolve_path, {.passed_on = "paths"}},
       {"dirname", resolve_path},
       {"extname", resolve_path},
       {"basename", resolve_path},
@@ -176,7 +176,8 @@ bridge::CommandOutcome PathGroup::join_from_model(const bridge::CommandCall& cal
   nlohmann::json object = nlohmann::json::object();
   object["paths"] = std::move(*paths);
   const bridge::Payload arguments{std::move(object)};
-  return resolve_path({.command = call.command, .arguments = arguments, .caller = call.caller, .headers = call.headers});
+  return resolve_path(
+      {.command = call.command, .arguments = arguments, .caller = call.caller, .headers = call.headers});
 }
 
 bridge::CommandOutcome PathGroup::resolve_directory(const bridge::CommandCall& call) const {

@@ -6,7 +6,7 @@
 
 namespace velmora::shell::groups {
 
-ResourcesGroup::ResourcesGroup(ResourceTables& tables) : HostOperationGroup("resources"), tables_(&tables) {}
+ResourcesGroup::ResourcesGroup(ResourceTables& tables) : TableGroup("resources"), tables_(&tables) {}
 
 std::span<const GroupCommand<ResourcesGroup>> ResourcesGroup::commands() {
   static constexpr GroupCommand<ResourcesGroup> table[] = {

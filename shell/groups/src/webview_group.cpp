@@ -7,7 +7,7 @@
 
 namespace velmora::shell::groups {
 
-WebViewGroup::WebViewGroup(runtime::WindowSystem& windows) : HostOperationGroup("webview"), windows_(&windows) {}
+WebViewGroup::WebViewGroup(runtime::WindowSystem& windows) : TableGroup("webview"), windows_(&windows) {}
 
 std::span<const GroupCommand<WebViewGroup>> WebViewGroup::commands() {
   constexpr auto describe = [](WebViewGroup& g, const bridge::CommandCall& call) { return g.describe(call); };

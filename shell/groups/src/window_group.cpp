@@ -1,5 +1,6 @@
 #include "velmora/shell/groups/window_group.hpp"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <utility>
@@ -105,6 +106,15 @@ std::vector<std::string> WindowGroup::served_commands() const {
   for (const auto& [name, query] : screen_queries) names.emplace_back(name);
   names.emplace_back(toggle_maximize_command);
   return names;
+}
+
+std::optional<bridge::CommandIntake> WindowGroup::intake(std::string_view command) const {
+  const auto named = [&](const auto& table) {
+    return std::any_of(std::begin(table), std::end(table), [&](const auto& entry) { return entry.first == command; });
+  };
+  if (command == toggle_maximize_command || named(window_queries()) || named(state_queries) || named(screen_queries))
+    return bridge::CommandIntake{};
+  return std::nullopt;
 }
 
 bridge::CommandOutcome WindowGroup::handle_command(const bridge::CommandCall& call) {

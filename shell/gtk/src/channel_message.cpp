@@ -26,14 +26,15 @@ std::vector<std::uint8_t> ChannelMessage::body() const {
   return {call_.body.begin(), call_.body.end()};
 }
 
-std::optional<ChannelMessage> read_channel_message(JSCValue* message) {
-  if (!jsc_value_is_string(message)) return std::nullopt;
+std::expected<ChannelMessage, bridge::UnreadableCall> read_channel_message(JSCValue* message) {
+  if (!jsc_value_is_string(message))
+    return std::unexpected(bridge::UnreadableCall{std::nullopt, "the call is no text"});
   // The string's UTF-8 text, whole: it may hold NULs.
   Bytes text(jsc_value_to_string_as_bytes(message));
   gsize size = 0;
   const auto* data = static_cast<const char*>(g_bytes_get_data(text.get(), &size));
   auto call = bridge::read_channel_call(data == nullptr ? std::string_view() : std::string_view(data, size));
-  if (!call) return std::nullopt;
+  if (!call) return std::unexpected(call.error());
   return ChannelMessage(std::move(text), std::move(*call));
 }
 

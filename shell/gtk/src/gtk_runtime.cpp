@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "frame_scheme_rule.hpp"
 #include "gtk_file_drop.hpp"
 #include "gtk_menus.hpp"
 #include "gtk_theme.hpp"
@@ -41,22 +42,10 @@ struct WindowRecord {
   runtime::AssetHandler asset_handler;
   std::optional<runtime::PhysicalSize> last_size;
   std::optional<runtime::PhysicalPosition> last_position;
-  // The origin the message road gives the page, parsed again only once the
-  // page's address changes.
-  std::string page_address;
-  std::string page_origin;
-  // The session the window's document gave last through the shell's own
-  // world; the direct channel answers only calls that name it. Forgotten
-  // when the web view shows another document.
-  std::string channel_session;
   // What the window system answers for this window and its web view.
   std::unique_ptr<GtkWindowControl> control;
   std::unique_ptr<GtkWebViewControl> webview_control;
 };
-
-// Which channel a message came by: the one in the shell's own world, which
-// only the window's document reaches, or the one in the page's world.
-enum class ChannelRoad { own_world, direct };
 
 runtime::IpcResponse not_found_response() {
   runtime::IpcResponse response;
@@ -99,7 +88,13 @@ class GtkRuntime final : public runtime::Runtime {
   void deliver_window_event(const WindowRecord& record, runtime::WindowEventKind kind);
   void deliver_window_event(const std::string& label, runtime::WindowEventKind kind);
   void drain_channel();
-  WebKitWebContext* web_context_for(const std::filesystem::path& data_directory);
+  // The web context of the web views whose data lives below `data_directory`,
+  // and the content rule they all take.
+  struct WebContext {
+    WebKitWebContext* context = nullptr;
+    std::unique_ptr<FrameSchemeRule> frame_scheme_rule;
+  };
+  WebContext& web_context_for(const std::filesystem::path& data_directory);
   void connect_signals(WindowRecord& record);
 
   WindowRecord* find_window(GtkWidget* window);
@@ -112,13 +107,6 @@ class GtkRuntime final : public runtime::Runtime {
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
   static gboolean on_channel_message(WebKitUserContentManager* content, JSCValue* message,
                                      WebKitScriptMessageReply* reply, gpointer self);
-  static gboolean on_direct_message(WebKitUserContentManager* content, JSCValue* message,
-                                    WebKitScriptMessageReply* reply, gpointer self);
-  static gboolean take_channel_message(GtkRuntime* self, WebKitUserContentManager* content, JSCValue* message,
-                                       WebKitScriptMessageReply* reply, ChannelRoad road);
-  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
-  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
-                                        gpointer self);
   static gboolean on_delete(GtkWidget* window, GdkEvent* event, gpointer self);
   static void on_destroy(GtkWidget* window, gpointer self);
   static gboolean on_configure(GtkWidget* window, GdkEvent* event, gpointer self);
@@ -127,16 +115,15 @@ class GtkRuntime final : public runtime::Runtime {
   static void on_scale_factor(GObject* window, GParamSpec* spec, gpointer self);
 
   void handle_scheme_request(WebKitURISchemeRequest* request);
-  void handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply,
-                              ChannelRoad road);
+  void handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply);
 
   runtime::RuntimeSettings settings_;
-  // The page scripts' mark on a request body safe to read.
+  // The page bridge's mark on the calls it builds itself, whose bodies are safe to read.
   const std::string body_guard_ = settings_.body_guard.empty() ? bridge::draw_invoke_key() : settings_.body_guard;
   LoopFailure failure_;
   std::shared_ptr<GLibLoopChannel> channel_;
   std::vector<std::shared_ptr<WindowRecord>> windows_;
-  std::map<std::filesystem::path, WebKitWebContext*> web_contexts_;
+  std::map<std::filesystem::path, WebContext> web_contexts_;
   runtime::RunCallback callback_;
   std::optional<int> exit_code_;
   GtkWindowSystem window_system_{[this] {
@@ -236,14 +223,14 @@ void GtkRuntime::drain_channel() {
   });
 }
 
-WebKitWebContext* GtkRuntime::web_context_for(const std::filesystem::path& data_directory) {
+GtkRuntime::WebContext& GtkRuntime::web_context_for(const std::filesystem::path& data_directory) {
   auto found = web_contexts_.find(data_directory);
   if (found != web_contexts_.end()) return found->second;
   WebKitWebContext* context = build_web_context(data_directory);
   for (const char* scheme : {protocol::ipc_scheme, protocol::asset_scheme})
     webkit_web_context_register_uri_scheme(context, scheme, &GtkRuntime::on_scheme_request, this, nullptr);
-  web_contexts_.emplace(data_directory, context);
-  return context;
+  return web_contexts_.emplace(data_directory, WebContext{context, std::make_unique<FrameSchemeRule>(data_directory)})
+      .first->second;
 }
 
 std::expected<void, runtime::RuntimeError> GtkRuntime::create_window(runtime::WindowSpec spec) {
@@ -262,7 +249,8 @@ std::expected<void, runtime::RuntimeError> GtkRuntime::create_window(runtime::Wi
   record->ipc_handler = spec.webview.ipc_handler;
   record->asset_handler = spec.webview.asset_handler;
   record->window = build_window(spec);
-  record->web_view = build_web_view(web_context_for(spec.webview.data_directory), spec.webview, body_guard_);
+  WebContext& context = web_context_for(spec.webview.data_directory);
+  record->web_view = build_web_view(context.context, spec.webview);
   record->content = webkit_web_view_get_user_content_manager(record->web_view);
   record->control = std::make_unique<GtkWindowControl>(record->window);
   record->webview_control = std::make_unique<GtkWebViewControl>(record->window, record->web_view);
@@ -270,9 +258,13 @@ std::expected<void, runtime::RuntimeError> GtkRuntime::create_window(runtime::Wi
   record->column = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
   gtk_box_pack_end(record->column, GTK_WIDGET(record->web_view), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(record->window), GTK_WIDGET(record->column));
+  const std::weak_ptr<WindowRecord> loading = record;
   WindowRecord& added = *windows_.emplace_back(std::move(record));
   connect_signals(added);
-  webkit_web_view_load_uri(added.web_view, spec.webview.url.c_str());
+  // No frame may send a request to the bridge before the rule is in place.
+  context.frame_scheme_rule->add_to(added.content, [loading, url = spec.webview.url] {
+    if (const auto shown = loading.lock()) webkit_web_view_load_uri(shown->web_view, url.c_str());
+  });
   menus_.window_created(added.label);
   show_window(added.window, spec);
   return {};
@@ -288,11 +280,6 @@ void GtkRuntime::connect_signals(WindowRecord& record) {
   g_signal_connect(window, "notify::scale-factor", G_CALLBACK(&GtkRuntime::on_scale_factor), this);
   std::string detailed = fmt::format("script-message-with-reply-received::{}", protocol::message_channel_name);
   g_signal_connect(record.content, detailed.c_str(), G_CALLBACK(&GtkRuntime::on_channel_message), this);
-  detailed = fmt::format("script-message-with-reply-received::{}", protocol::direct_channel_name);
-  g_signal_connect(record.content, detailed.c_str(), G_CALLBACK(&GtkRuntime::on_direct_message), this);
-  g_signal_connect(record.web_view, "load-changed", G_CALLBACK(&GtkRuntime::on_load_changed), this);
-  g_signal_connect(record.web_view, "web-process-terminated", G_CALLBACK(&GtkRuntime::on_web_process_terminated),
-                   this);
   watch_file_drops(record.web_view, [this, label = record.label](const runtime::WindowFileDrag& drag) {
     failure_.guard([&] { deliver_window_event(label, drag); });
   });
@@ -405,65 +392,33 @@ void GtkRuntime::handle_scheme_request(WebKitURISchemeRequest* request) {
 
 gboolean GtkRuntime::on_channel_message(WebKitUserContentManager* content, JSCValue* message,
                                         WebKitScriptMessageReply* reply, gpointer data) {
-  return take_channel_message(static_cast<GtkRuntime*>(data), content, message, reply, ChannelRoad::own_world);
-}
-
-gboolean GtkRuntime::on_direct_message(WebKitUserContentManager* content, JSCValue* message,
-                                       WebKitScriptMessageReply* reply, gpointer data) {
-  return take_channel_message(static_cast<GtkRuntime*>(data), content, message, reply, ChannelRoad::direct);
-}
-
-gboolean GtkRuntime::take_channel_message(GtkRuntime* self, WebKitUserContentManager* content, JSCValue* message,
-                                          WebKitScriptMessageReply* reply, ChannelRoad road) {
+  auto* self = static_cast<GtkRuntime*>(data);
   // Taken either way: a call left unanswered resolves to nothing in the page.
   if (self->failure_.failed()) return TRUE;
   self->failure_.guard([&] {
-    if (const auto record = self->find_by_content(content)) self->handle_channel_message(*record, message, reply, road);
+    if (const auto record = self->find_by_content(content)) self->handle_channel_message(*record, message, reply);
   });
   return TRUE;
 }
 
-// A new document has a session of its own; the old one's must not outlive
-// it, or a frame of the old page's origin could act as the new document.
-void GtkRuntime::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-  auto* self = static_cast<GtkRuntime*>(data);
-  if (event != WEBKIT_LOAD_COMMITTED) return;
-  if (const auto record = self->find_by_view(view)) record->channel_session.clear();
-}
-
-void GtkRuntime::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data) {
-  auto* self = static_cast<GtkRuntime*>(data);
-  if (const auto record = self->find_by_view(view)) record->channel_session.clear();
-}
-
-void GtkRuntime::handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply,
-                                        ChannelRoad road) {
-  const char* uri = webkit_web_view_get_uri(record.web_view);
-  const std::string_view address = uri != nullptr ? uri : "";
-  if (record.page_origin.empty() || address != record.page_address) {
-    record.page_address = std::string(address);
-    record.page_origin = bridge::page_origin(address);
-  }
+void GtkRuntime::handle_channel_message(WindowRecord& record, JSCValue* message, WebKitScriptMessageReply* reply) {
+  const auto answer_with = [&](std::uint32_t id, const runtime::IpcResponse& answer) {
+    JSCValue* value = channel_reply(jsc_value_get_context(message), id, answer);
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+  };
   const auto message_read = read_channel_message(message);
-  if (!message_read || !record.ipc_handler) return;
-  const bridge::ChannelCallText& call = message_read->call();
-  if (road == ChannelRoad::own_world) {
-    record.channel_session = call.session;
-  } else if (record.channel_session.empty() || !bridge::invoke_key_matches(record.channel_session, call.session)) {
-    // Not the window's document, or one whose session the host forgot: an
-    // empty reply tells the bridge to give its session again.
-    JSCValue* empty = jsc_value_new_string(jsc_value_get_context(message), "");
-    webkit_script_message_reply_return_value(reply, empty);
-    g_object_unref(empty);
+  if (!message_read) {
+    if (message_read.error().id)
+      answer_with(*message_read.error().id, bridge::unreadable_call_response(message_read.error()));
     return;
   }
-  const bridge::ChannelRequest request(call, record.page_origin, record.webview_label);
+  if (!record.ipc_handler) return;
+  const bridge::ChannelCallText& call = message_read->call();
+  const bridge::ChannelRequest request(call, record.webview_label);
   std::optional<runtime::IpcResponse> answer = record.ipc_handler(
       request.request(), [&message_read] { return runtime::IpcBodyReader::result_type(message_read->body()); });
-  if (!answer) return;
-  JSCValue* value = channel_reply(jsc_value_get_context(message), call.id, *answer);
-  webkit_script_message_reply_return_value(reply, value);
-  g_object_unref(value);
+  if (answer) answer_with(call.id, *answer);
 }
 
 gboolean GtkRuntime::on_delete(GtkWidget* window, GdkEvent*, gpointer data) {

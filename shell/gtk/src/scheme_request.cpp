@@ -5,42 +5,18 @@
 #include <vector>
 
 #include "velmora/shell/bridge/invoke_key.hpp"
+#include "velmora/shell/gtk/stream_body.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::gtk {
 
-namespace {
-
-std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
-  std::vector<std::uint8_t> body;
-  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
-  if (stream == nullptr) return body;
-  // The body is already in memory in the web view's process, so reading does
-  // not wait. WebKit tells no length: a small body takes one read onto the
-  // stack, a large one is read straight into the body, which doubles as it
-  // fills.
-  std::uint8_t first[16384];
-  gssize n = g_input_stream_read(stream, first, sizeof first, nullptr, nullptr);
-  if (n > 0) {
-    std::size_t size = static_cast<std::size_t>(n);
-    body.assign(first, first + size);
-    while (n > 0) {
-      if (size == body.size()) body.resize(2 * size);
-      n = g_input_stream_read(stream, body.data() + size, body.size() - size, nullptr, nullptr);
-      if (n > 0) size += static_cast<std::size_t>(n);
-    }
-    body.resize(size);
-  }
-  g_object_unref(stream);
-  return body;
-}
-
-}  // namespace
-
 runtime::IpcBodyReader scheme_body_reader(WebKitURISchemeRequest* request, bool guarded) {
   return [request, guarded]() -> runtime::IpcBodyReader::result_type {
     if (!guarded) return std::unexpected("request body was not sent through the page's bridge script");
-    return read_body(request);
+    GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+    auto body = read_stream_body(stream);
+    if (stream != nullptr) g_object_unref(stream);
+    return body;
   };
 }
 

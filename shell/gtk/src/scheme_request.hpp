@@ -12,7 +12,7 @@
 namespace velmora::shell::gtk {
 
 // A request's head: method, path without the leading "/" and headers, as
-// views of the request's own, and whether it carries the page scripts' body
+// views of the request's own, and whether it carries the page bridge's body
 // guard. The guard's header is not among the headers, so nothing hands it on.
 struct SchemeRequestHead {
   std::string_view method;
@@ -27,9 +27,9 @@ struct SchemeRequestHead {
 SchemeRequestHead read_scheme_request(WebKitURISchemeRequest* request, std::string_view guard);
 
 // Reads the body when the head carries the guard, and refuses otherwise.
-// WebKit ends the program reading a body that holds a Blob: only a body
-// sent through the page scripts is sure to hold none, and the handler reads
-// it only for a call whose head has passed its checks.
+// WebKit ends the program reading a body that holds a Blob: only a call the
+// page bridge built itself is sure to hold none, and the handler reads it
+// only for a call whose head has passed its checks and whose command uses it.
 runtime::IpcBodyReader scheme_body_reader(WebKitURISchemeRequest* request, bool guarded);
 
 // Answers with the response, whose body the answer then owns.

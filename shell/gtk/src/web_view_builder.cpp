@@ -1,7 +1,6 @@
 #include "web_view_builder.hpp"
 
 #include "velmora/shell/bridge/channel_world_script.hpp"
-#include "velmora/shell/bridge/scheme_body_script.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::gtk {
@@ -43,25 +42,18 @@ void add_script(WebKitUserContentManager* content, const std::string& source, We
 
 }  // namespace
 
-WebKitWebView* build_web_view(WebKitWebContext* context, const runtime::WebViewSpec& spec,
-                              std::string_view body_guard) {
+WebKitWebView* build_web_view(WebKitWebContext* context, const runtime::WebViewSpec& spec) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   // The shell's own scripts first, the call script before them all, so that
   // it takes the web view's own fetch.
   for (const std::string& source : spec.init_scripts) add_script(content, source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
-  // Before the page's scripts, and in every frame: whatever runs after it, no
-  // Blob-backed body reaches the bridge's scheme from a document.
-  add_script(content, bridge::scheme_body_script(body_guard), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
-  // The message channel exists only in the shell's own world, and only the
-  // main frame's document hands calls to it.
+  // The message channel exists only in the shell's own world, and that world
+  // only in the main frame: no frame, nor any script of the page, can post
+  // to it.
   add_script(content, bridge::channel_world_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
              protocol::message_channel_world);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, protocol::message_channel_name,
                                                                          protocol::message_channel_world);
-  // In the page's world, and so in every frame: the host answers there only
-  // the session of the window's own document.
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, protocol::direct_channel_name,
-                                                                         nullptr);
 
   auto* view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));

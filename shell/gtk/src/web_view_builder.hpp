@@ -5,7 +5,6 @@
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
-#include <string_view>
 
 #include "velmora/shell/runtime/runtime_window_spec.hpp"
 
@@ -15,7 +14,6 @@ namespace velmora::shell::gtk {
 // written when it is empty).
 WebKitWebContext* build_web_context(const std::filesystem::path& data_directory);
 
-// `body_guard` marks the requests the page scripts send to the bridge's scheme.
-WebKitWebView* build_web_view(WebKitWebContext* context, const runtime::WebViewSpec& spec, std::string_view body_guard);
+WebKitWebView* build_web_view(WebKitWebContext* context, const runtime::WebViewSpec& spec);
 
 }  // namespace velmora::shell::gtk

@@ -1,5 +1,5 @@
 // Drives the rendered call script in node with a stand-in for fetch and for
-// the web view's message channel. Usage: node call_script_behaviour.js FILE
+// the shell's script world. Usage: node call_script_behaviour.js FILE ORDER
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
@@ -17,18 +17,30 @@ globalThis.fetch = async (url, init) => {
   if (url.endsWith("plugin%3Ax%7Cbytes")) return reply(new Uint8Array([1, 2]), "application/octet-stream", 200, "ok");
   return reply(init.body instanceof Uint8Array ? "[]" : init.body, "application/json", 200, "ok");
 };
-// The document the bridge hands message-road calls to, as events.
+// The document, where the shell's world offers the bridge its relay at
+// document start; `node call_script_behaviour.js FILE shell-first` starts
+// the shell's world before the bridge, as the web view may (any other
+// second argument starts it after).
 globalThis.document = new EventTarget();
-// A call is one text: the document's session line, the head "<callback>
-// <error> <j|b> <key> <encoded command>" with the page's own headers after
-// it as JSON, then the body; read here into what the host makes of it, the
-// bridge's headers winning over the page's. Its reply is the head "<id>
-// <status> <reply status|-> <b|t> <content type>", or "<id>" alone for a
-// served call's JSON answer, then the body.
+class FocusEvent extends Event {
+  #relatedTarget;
+  constructor(type, init = {}) {
+    super(type, init);
+    this.#relatedTarget = init.relatedTarget ?? null;
+  }
+  get relatedTarget() { return this.#relatedTarget; }
+}
+globalThis.FocusEvent = FocusEvent;
+// A call is one text: the head "<callback> <error> <j|b> <key> <encoded
+// command>" with the page's own headers after it as JSON, then the body;
+// read here into what the host makes of it, the bridge's headers winning
+// over the page's. Its reply is the head "<id> <status> <reply status|-> <b|t>
+// <content type>", or "<id>" alone for a served call's JSON answer, then the
+// body.
 const bridgeNames = ["content-type", "casement-callback", "casement-error", "casement-invoke-key"];
 function readCall(text) {
   assert.strictEqual(typeof text, "string");
-  const [session, head] = text.split("\n", 2);
+  const head = text.slice(0, text.indexOf("\n"));
   const [callback, error, kind, key, path] = head.split(" ", 5);
   const rest = head.split(" ").slice(5).join(" ");
   const page = rest === "" ? {} : JSON.parse(rest);
@@ -36,35 +48,40 @@ function readCall(text) {
   for (const [name, value] of Object.entries(page)) if (!bridgeNames.includes(name.toLowerCase())) headers[name] = value;
   Object.assign(headers, { "content-type": kind === "b" ? "application/octet-stream" : "application/json",
     "casement-callback": callback, "casement-error": error, "casement-invoke-key": key });
-  return { session, id: Number(callback), cmd: decodeURIComponent(path), headers, page,
-    bytes: kind === "b" ? true : undefined, body: text.slice(session.length + head.length + 2) };
+  return { id: Number(callback), cmd: decodeURIComponent(path), headers, page,
+    bytes: kind === "b" ? true : undefined, body: text.slice(head.length + 1) };
 }
 const longReplyText = (call, { body, status, ipcStatus, contentType, bytes }) =>
   `${call.id} ${status} ${ipcStatus === null ? "-" : ipcStatus} ${bytes ? "b" : "t"} ${contentType}\n${body}`;
 // As the host writes it.
 const replyText = (call, reply) => reply.status === 200 && reply.ipcStatus === "ok" &&
   reply.contentType === "application/json" && !reply.bytes ? `${call.id}\n${reply.body}` : longReplyText(call, reply);
+// The shell's world: its relay, what reaches it, and the replies it hands back.
+const relay = new EventTarget();
 const posted = [];
-document.addEventListener("casement-ipc-call", (e) => posted.push(readCall(e.detail)));
-const replyTo = (call, reply) => document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail: replyText(call, reply) }));
-// The channel in the page's world, which answers what `directAnswer` says.
-const directPosted = [];
-let directAnswer = () => undefined;
-globalThis.webkit = { messageHandlers: { casementIpcDirect: { postMessage(text) {
-  directPosted.push(readCall(text));
-  return Promise.resolve(directAnswer(directPosted.at(-1)));
-} } } };
-
-// The window's crypto object is made only once a call needs a session.
-const windowCrypto = Object.getOwnPropertyDescriptor(globalThis, "crypto");
-let cryptoMade = 0;
-Object.defineProperty(globalThis, "crypto", { ...windowCrypto, get() { ++cryptoMade; return windowCrypto.get.call(this); } });
+relay.addEventListener("casement-ipc-call", (e) => posted.push(readCall(e.detail)));
+const answerOn = (detail) => relay.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail }));
+const replyTo = (call, reply) => answerOn(replyText(call, reply));
+let handedOver = false;
+function offerRelay() {
+  if (!handedOver) {
+    handedOver = !document.dispatchEvent(new FocusEvent("casement-relay-offer", { relatedTarget: relay, cancelable: true }));
+  }
+}
+const shellFirst = process.argv[3] === "shell-first";
+if (shellFirst) {
+  document.addEventListener("casement-relay-ask", offerRelay);
+  offerRelay();
+  assert.strictEqual(handedOver, false);
+}
 
 eval(fs.readFileSync(process.argv[2], "utf8"));
 const bridge = window.__CASEMENT_INTERNALS__;
-assert.strictEqual(cryptoMade, 0);
-// A page's own crypto later does not draw the session.
-Object.defineProperty(globalThis, "crypto", { value: { getRandomValues: (bytes) => bytes.fill(0) } });
+if (!shellFirst) offerRelay();
+// The bridge took the relay, and takes no page's offer later.
+assert.strictEqual(handedOver, true);
+assert.strictEqual(document.dispatchEvent(new FocusEvent("casement-relay-offer",
+  { relatedTarget: new EventTarget(), cancelable: true })), true);
 // What the page changes after the bridge started reaches none of its calls.
 const bridgeFetch = globalThis.fetch;
 const pageHooks = [];
@@ -164,9 +181,11 @@ process.on("exit", () => {
   const json = { status: 200, ipcStatus: "ok", contentType: "application/json", bytes: false };
   // Replies that are no call's, or no reply at all, change nothing.
   for (const detail of [{ id: posted[0].id }, "no head", `${posted[0].id}`, `${posted[0].id} 200 ok\n1`,
-                        `${posted[0].id} 200 ok tt application/json\n1`, `x${posted[0].id}\n1`]) {
-    document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail }));
+                        `${posted[0].id} 200 ok tt application/json\n1`, `x${posted[0].id}\n1`, 999999]) {
+    answerOn(detail);
   }
+  // Nor do replies on the document.
+  document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail: replyText(posted[0], { ...json, body: "0" }) }));
   replyTo({ id: 999999 }, { ...json, body: "1" });
   replyTo(posted[0], { ...json, body: '{"answer":[1]}' });
   assert.deepStrictEqual(await viaMessage, { answer: [1] });
@@ -180,53 +199,28 @@ process.on("exit", () => {
   await assert.rejects(failure, (e) => e === "bad call");
   assert.ok(seen.length >= 6);
   assert.deepStrictEqual(pageHooks.filter((name) => name === "fetch"), []);
-  // One session for the document, 128 bits in base64, drawn by the window's
-  // own crypto once.
-  assert.match(posted[0].session, /^[A-Za-z0-9+/]{22}$/);
-  assert.notStrictEqual(posted[0].session, "A".repeat(22));
-  assert.strictEqual(cryptoMade, 1);
-  assert.ok(posted.every((call) => call.session === posted[0].session));
 
-  // Once the host has answered through the shell's world, it holds the
-  // session: the calls go straight to the page world's channel.
-  directAnswer = (call) => replyText(call, { ...json, body: JSON.stringify({ direct: call.cmd }) });
-  assert.deepStrictEqual(await bridge.invoke("plugin:x|direct"), { direct: "plugin:x|direct" });
-  assert.strictEqual(posted.length, 4);
-  assert.strictEqual(directPosted.length, 1);
-  assert.strictEqual(directPosted[0].session, posted[0].session);
-  assert.strictEqual(directPosted[0].headers["casement-invoke-key"], first.headers["casement-invoke-key"]);
-  // A reply that is not this call's settles nothing.
-  directAnswer = (call) => replyText({ id: call.id + 1 }, { ...json, body: "1" });
-  let settled = false;
-  bridge.invoke("plugin:x|direct").then(() => { settled = true; }, () => { settled = true; });
+  // A served answer may carry its whole head too; a body that is no JSON
+  // rejects.
+  const long = bridge.invoke("plugin:x|long");
+  const broken = bridge.invoke("plugin:x|broken_json");
   await tick();
-  assert.strictEqual(settled, false);
-  // A host that forgot the session answers with nothing: the call goes
-  // through the world again, and the next ones straight on once it has its
-  // answer.
-  directAnswer = () => "";
-  const again = bridge.invoke("plugin:x|again", { d: 4 });
+  answerOn(longReplyText(posted[4], { ...json, body: "[6]" }));
+  replyTo(posted[5], { ...json, body: "{not json" });
+  assert.deepStrictEqual(await long, [6]);
+  await assert.rejects(broken, (e) => typeof e === "string" && e.startsWith("SyntaxError"));
+  // A call the host left unanswered comes back as its id, and rejects.
+  const unanswered = bridge.invoke("plugin:x|unanswered");
   await tick();
-  assert.strictEqual(posted.length, 5);
-  assert.strictEqual(posted[4].cmd, "plugin:x|again");
-  assert.strictEqual(posted[4].body, '{"d":4}');
-  const beforeAnswer = bridge.invoke("plugin:x|waits");
+  answerOn(posted[6].id);
+  await assert.rejects(unanswered, (e) => e === "the host did not answer the call");
+  // An empty command is a call like any other.
+  const empty = bridge.invoke("");
   await tick();
-  assert.strictEqual(posted.length, 6);
-  // A served answer may carry its whole head too.
-  document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail: longReplyText(posted[4], { ...json, body: "4" }) }));
-  replyTo(posted[5], { ...json, body: "5" });
-  assert.strictEqual(await again, 4);
-  assert.strictEqual(await beforeAnswer, 5);
-  directAnswer = (call) => longReplyText(call, { ...json, body: "[6]" });
-  assert.deepStrictEqual(await bridge.invoke("plugin:x|direct"), [6]);
-  directAnswer = (call) => replyText(call, { ...json, ipcStatus: "error", body: '"refused"' });
-  await assert.rejects(bridge.invoke("plugin:x|direct"), (e) => e === "refused");
-  directAnswer = (call) => replyText(call, { ...json, body: "{not json" });
-  await assert.rejects(bridge.invoke("plugin:x|direct"), (e) => typeof e === "string" && e.startsWith("SyntaxError"));
-  directAnswer = (call) => replyText(call, { ...json, contentType: "application/octet-stream", bytes: true, body: "AQI=" });
-  assert.deepStrictEqual(Array.from(new Uint8Array(await bridge.invoke("plugin:x|direct"))), [1, 2]);
-  assert.strictEqual(posted.length, 6);
+  assert.strictEqual(posted[7].cmd, "");
+  replyTo(posted[7], { ...json, ipcStatus: "error", body: '"Command  not found"' });
+  await assert.rejects(empty, (e) => e === "Command  not found");
+  assert.strictEqual(posted.length, 8);
   finished = true;
 })().catch((e) => {
   console.error(e);

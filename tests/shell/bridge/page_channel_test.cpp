@@ -4,6 +4,7 @@
 
 #include "velmora/shell/bridge/channel_data_queue.hpp"
 #include "velmora/shell/bridge/page_channel.hpp"
+#include "velmora/shell/bridge/script_template.hpp"
 
 namespace velmora::shell::bridge {
 namespace {
@@ -28,7 +29,8 @@ TEST(PageChannel, TheFirstStoredPayloadOfTheProcessGetsIdZero) {
 TEST(PageChannel, SmallPayloadsGoInlineAndLargeOnesThroughTheQueue) {
   ChannelDataQueue queue;
   const std::string inline_json = channel_delivery_script(5, json_of_size(8191), queue);
-  EXPECT_EQ(inline_json, "window.__CASEMENT_INTERNALS__.runCallback(5, " + json_of_size(8191).dump() + ")");
+  EXPECT_EQ(inline_json,
+            "window.__CASEMENT_INTERNALS__.runCallback(5, JSON.parse(" + js_string(json_of_size(8191).dump()) + "))");
 
   const std::string queued_json = channel_delivery_script(5, json_of_size(8192), queue);
   std::uint32_t id = 0;
@@ -39,8 +41,8 @@ TEST(PageChannel, SmallPayloadsGoInlineAndLargeOnesThroughTheQueue) {
   EXPECT_EQ(std::get<JsonText>(*stored).text, json_of_size(8192).dump());
 
   const std::vector<std::uint8_t> small(1023, 7);
-  EXPECT_EQ(channel_delivery_script(5, small, queue),
-            "window.__CASEMENT_INTERNALS__.runCallback(5, " + nlohmann::json(small).dump() + ")");
+  EXPECT_EQ(channel_delivery_script(5, small, queue), "window.__CASEMENT_INTERNALS__.runCallback(5, JSON.parse(" +
+                                                          js_string(nlohmann::json(small).dump()) + "))");
 
   const std::vector<std::uint8_t> large(1024, 7);
   const std::string queued_bytes = channel_delivery_script(5, large, queue);
@@ -54,7 +56,7 @@ TEST(PageChannel, SmallPayloadsGoInlineAndLargeOnesThroughTheQueue) {
 TEST(PageChannel, TextCannotBreakOutOfTheDeliveredLiteral) {
   ChannelDataQueue queue;
   const std::string script = channel_delivery_script(1, nlohmann::json("\"); alert(1); (\""), queue);
-  EXPECT_EQ(script, R"(window.__CASEMENT_INTERNALS__.runCallback(1, "\"); alert(1); (\""))");
+  EXPECT_EQ(script, R"(window.__CASEMENT_INTERNALS__.runCallback(1, JSON.parse("\"\\\"); alert(1); (\\\"\"")))");
 }
 
 TEST(PageChannel, SendHandsTheScriptToThePage) {
@@ -63,7 +65,7 @@ TEST(PageChannel, SendHandsTheScriptToThePage) {
   PageChannel channel(9, queue, [&](std::string script) { evaluated.push_back(std::move(script)); });
   channel.send(nlohmann::json{{"id", "quit"}});
   ASSERT_EQ(evaluated.size(), 1u);
-  EXPECT_EQ(evaluated[0], R"(window.__CASEMENT_INTERNALS__.runCallback(9, {"id":"quit"}))");
+  EXPECT_EQ(evaluated[0], R"(window.__CASEMENT_INTERNALS__.runCallback(9, JSON.parse("{\"id\":\"quit\"}")))");
 }
 
 }  // namespace

@@ -60,9 +60,12 @@ TEST(PageJson, ThePassedOnMemberKeepsThePagesTextWithoutBlanks) {
       {R"({"payload": null})", "{}", "null"},
       {R"({"event": "a", "other": {"payload": 1}})", R"({"event":"a","other":{"payload":1}})", std::nullopt},
       {R"([{"payload": 1}])", R"([{"payload":1}])", std::nullopt},
-      // Texts simdjson leaves to nlohmann: the member as nlohmann writes it.
-      {"\xEF\xBB\xBF{\"payload\": {\"b\": 1, \"a\": 2}}", "{}", R"({"a":2,"b":1})"},
-      {R"({"payload": [123456789012345678901234567890]})", "{}", "[1.2345678901234568e+29]"},
+      // After a byte order mark, and in a text with a number past 64 bits,
+      // which simdjson leaves to nlohmann: the page's own text all the same.
+      {"\xEF\xBB\xBF{\"payload\": {\"b\": 1, \"a\": 2}}", "{}", R"({"b":1,"a":2})"},
+      {R"({"payload": [123456789012345678901234567890], "b": 1})", R"({"b":1})", "[123456789012345678901234567890]"},
+      {R"({"big": 123456789012345678901234567890, "payload": {"b": 1, "a": 2}})", R"({"big":1.2345678901234568e+29})",
+       R"({"b":1,"a":2})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

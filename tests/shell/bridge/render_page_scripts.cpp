@@ -8,7 +8,6 @@
 #include "velmora/shell/bridge/call_script.hpp"
 #include "velmora/shell/bridge/channel_world_script.hpp"
 #include "velmora/shell/bridge/invoke_key.hpp"
-#include "velmora/shell/bridge/scheme_body_script.hpp"
 #include "velmora/shell/groups/channel_group.hpp"
 #include "velmora/shell/groups/drag_region_script.hpp"
 #include "velmora/shell/groups/event_page_script.hpp"
@@ -49,7 +48,6 @@ int main(int argc, char** argv) {
                   write(folder / "path_windows.js", wrap_page_script(path_page_script("windows"))) &&
                   write(folder / "event.js", wrap_page_script(event_page_script())) &&
                   write(folder / "drag_region.js", wrap_page_script(drag_region_script())) &&
-                  write(folder / "channel_world.js", channel_world_script()) &&
-                  write(folder / "scheme_body.js", scheme_body_script("0123456789abcdefghij"));
+                  write(folder / "channel_world.js", channel_world_script());
   return ok ? 0 : 1;
 }

@@ -232,8 +232,9 @@ TEST_F(RequestHandlerTest, MalformedCallsGet500WithTheReason) {
 }
 
 // WebKit cannot read every body a page sends, so a call that fails on its
-// head never has its body read.
-TEST_F(RequestHandlerTest, OnlyACallWhoseHeadPassedHasItsBodyRead) {
+// head never has its body read, nor one whose command takes nothing from it:
+// the channel fetch, which any origin may call, or a command no group serves.
+TEST_F(RequestHandlerTest, OnlyACallWhoseHeadPassedAndWhoseCommandUsesItHasItsBodyRead) {
   struct Case {
     std::string what;
     std::function<void(OwnedRequest&)> change;
@@ -242,7 +243,17 @@ TEST_F(RequestHandlerTest, OnlyACallWhoseHeadPassedHasItsBodyRead) {
   const Case cases[] = {
       {"granted", [](OwnedRequest&) {}, true},
       {"channel fetch", [](OwnedRequest& r) { r.path = encode_uri_component("plugin:__casement_channel__|fetch"); },
-       true},
+       false},
+      {"channel fetch from another origin",
+       [](OwnedRequest& r) {
+         r.path = encode_uri_component("plugin:__casement_channel__|fetch");
+         set_header(r, "Origin", "https://elsewhere.example");
+       },
+       false},
+      {"a command the group lacks",
+       [](OwnedRequest& r) { r.path = encode_uri_component("plugin:app|register_listener"); }, false},
+      {"a group the shell lacks", [](OwnedRequest& r) { r.path = encode_uri_component("plugin:tray|get_by_id"); },
+       false},
       {"preflight", [](OwnedRequest& r) { r.method = "OPTIONS"; }, false},
       {"GET", [](OwnedRequest& r) { r.method = "GET"; }, false},
       {"no key", [](OwnedRequest& r) { drop_header(r, "Casement-Invoke-Key"); }, false},

@@ -30,14 +30,21 @@ class EventGroupTest : public ::testing::Test {
     return ids;
   }
   std::vector<nlohmann::json> delivered_events(const std::string& webview) const {
-    static const std::regex inline_delivery(R"(dispatch\((\{.*\})\); \} \}\)\(\);$)");
     std::vector<nlohmann::json> events;
+    for (const auto& text : delivered_texts(webview)) events.push_back(nlohmann::json::parse(text));
+    return events;
+  }
+  // The event texts delivered inline to `webview`: each goes as a string
+  // that the page parses.
+  std::vector<std::string> delivered_texts(const std::string& webview) const {
+    static const std::regex inline_delivery(R"(dispatch\(JSON\.parse\((".*")\)\); \} \}\)\(\);$)");
+    std::vector<std::string> texts;
     for (const auto& sent : sent_) {
       std::smatch match;
       if (sent.webview == webview && std::regex_search(sent.script, match, inline_delivery))
-        events.push_back(nlohmann::json::parse(match[1].str()));
+        texts.push_back(nlohmann::json::parse(match[1].str()).get<std::string>());
     }
-    return events;
+    return texts;
   }
   void forget_scripts() { sent_.clear(); }
 
@@ -84,8 +91,8 @@ TEST_F(EventGroupTest, ListenersGetThePayloadAsThePageWroteIt) {
   forget_scripts();
   answer(group_, "emit", R"({"payload": {"z": [1.50, 2e3], "a": "b  c"}, "event": "a"})", "main");
   ASSERT_EQ(sent_.size(), 1u);
-  EXPECT_NE(sent_[0].script.find(R"(dispatch({"event":"a","id":0,"payload":{"z":[1.50,2e3],"a":"b  c"}});)"),
-            std::string::npos)
+  EXPECT_EQ(delivered_texts("main"),
+            std::vector<std::string>{R"({"event":"a","id":0,"payload":{"z":[1.50,2e3],"a":"b  c"}})"})
       << sent_[0].script;
 }
 

@@ -28,7 +28,8 @@ bridge::CommandOutcome call(groups::HostOperationGroup& group, std::string_view 
 
 std::string answer(groups::HostOperationGroup& group, std::string_view command, std::string_view arguments,
                    std::string_view webview) {
-  auto read = bridge::parse_page_arguments(arguments, group.passed_on_argument(command));
+  const auto intake = group.intake(command);
+  auto read = bridge::parse_page_arguments(arguments, intake ? intake->passed_on : std::string_view{});
   if (!read) return fmt::format("unread arguments: {}", read.error());
   const bridge::Payload payload{std::move(read->value)};
   return answer_text(call(group, command, payload, webview, read->passed_on));

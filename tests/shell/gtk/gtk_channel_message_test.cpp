@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -20,7 +19,6 @@ using namespace velmora::shell::runtime;
 using namespace velmora::shell::gtk;
 using velmora::shell::bridge::ChannelRequest;
 using velmora::shell::bridge::encode_uri_component;
-using velmora::shell::bridge::page_origin;
 
 struct Unref {
   void operator()(gpointer object) const { g_object_unref(object); }
@@ -38,21 +36,20 @@ class ChannelMessage : public ::testing::Test {
  protected:
   Value evaluate(const std::string& code) { return Value(jsc_context_evaluate(context_.get(), code.c_str(), -1)); }
 
-  // A call as the page's text: the session line, a head line, then the body.
-  std::optional<ReadCall> read(const std::string& head, const std::string& body = "",
-                               std::string origin = "https://app.velmora.dev") {
-    auto message = read_value(text_value(std::string(session) + "\n" + head + "\n" + body));
+  // A call as the shell's channel script posts it: the document's origin, a
+  // head line, then the body.
+  std::optional<ReadCall> read(const std::string& head, const std::string& body = "") {
+    auto message = read_value(text_value(std::string(origin) + "\n" + head + "\n" + body));
     if (!message) return std::nullopt;
     EXPECT_EQ(message->call().id, 4000000000u) << head;
-    EXPECT_EQ(message->call().session, session) << head;
-    const std::string& kept = origins_.emplace_back(std::move(origin));
-    auto request = std::make_unique<ChannelRequest>(message->call(), kept, "main");
+    EXPECT_EQ(message->call().origin, origin) << head;
+    auto request = std::make_unique<ChannelRequest>(message->call(), "main");
     return ReadCall{std::move(*message), std::move(request)};
   }
 
-  static constexpr std::string_view session = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+  static constexpr std::string_view origin = "https://app.velmora.dev";
 
-  std::optional<velmora::shell::gtk::ChannelMessage> read_value(Value message) {
+  std::expected<velmora::shell::gtk::ChannelMessage, velmora::shell::bridge::UnreadableCall> read_value(Value message) {
     return read_channel_message(message.get());
   }
 
@@ -76,7 +73,6 @@ class ChannelMessage : public ::testing::Test {
   }
 
   std::unique_ptr<JSCContext, Unref> context_{jsc_context_new()};
-  std::deque<std::string> origins_;  // what the requests read view
 };
 
 std::string header(const ReadCall& r, const std::string& name) {
@@ -94,8 +90,9 @@ std::string body_of(const ReadCall& r) {
 
 TEST_F(ChannelMessage, BecomesTheRequestTheSchemeRoadMakes) {
   // The head is one line: the body starts after its first line end.
-  auto r = read(R"(4000000000 12 j k3y plugin%3Awindow%7Ctitle {"casement-channel-id":"7","origin":"https://forged.example"})",
-                R"({"label":"main"})");
+  auto r = read(
+      R"(4000000000 12 j k3y plugin%3Awindow%7Ctitle {"casement-channel-id":"7","origin":"https://forged.example"})",
+      R"({"label":"main"})");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->head().method, "POST");
   EXPECT_EQ(r->head().path, "plugin%3Awindow%7Ctitle");
@@ -107,7 +104,7 @@ TEST_F(ChannelMessage, BecomesTheRequestTheSchemeRoadMakes) {
                              {"Casement-Invoke-Key", "k3y"},
                              {"casement-channel-id", "7"}})
     EXPECT_EQ(header(*r, name), value) << name;
-  // The page cannot name its own origin: only the web view's counts.
+  // The page cannot name its own origin: only the one the shell's world read counts.
   EXPECT_EQ(header(*r, "Origin"), "https://app.velmora.dev");
   EXPECT_EQ(header(*r, "origin"), "<0 headers>");
 }
@@ -140,50 +137,70 @@ TEST_F(ChannelMessage, BodyIsTextWholeOrBase64Bytes) {
   EXPECT_TRUE(read("4000000000 2 j k c")->message.body().empty());
 }
 
-TEST_F(ChannelMessage, MalformedMessagesAreDropped) {
-  for (const char* head : {
-           "not a call",
-           "",
-           "1 2 j key",                  // no command
-           "1 2 j key plugin ",           // a blank and no headers
-           "1 2  j key c",                // an empty field
-           "1 2 x key c",                 // neither JSON nor bytes
-           "-1 2 j key c",
-           "4294967296 2 j key c",        // past 32 bits
-           "1a 2 j key c",
-           "1 2 j key c [1]",
-           R"(1 2 j key c {"a":1})",
-           R"(1 2 j key c {"a":{"b":"c"}})",  // nested deeper than headers
-           R"(1 2 j key c {"a":"b"} x)",
-       }) {
-    EXPECT_FALSE(read(head)) << head;
-  }
-  // Only a text is a call, and one with a head line.
-  EXPECT_FALSE(read_value(Value(jsc_value_new_number(context_.get(), 1))));
-  EXPECT_FALSE(read_value(evaluate(R"(({id: 1, cmd: "c", headers: {}, text: "{}"}))")));
-  EXPECT_FALSE(read_value(text_value("1 2 j key c")));
-  EXPECT_FALSE(read_value(text_value(std::string(session) + "\n1 2 j key c")));
-  // Deeply nested, the headers are refused before they are parsed.
-  EXPECT_FALSE(read_value(text_value(std::string(session) + "\n1 2 j key c " + std::string(100000, '{') + "\n")));
+TEST_F(ChannelMessage, CommandKeyMayBeEmpty) {
+  auto r = read("4000000000 2 j k ", "{}");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->head().path, "");
+  EXPECT_TRUE(read(R"(4000000000 2 j k  {"a":"b"})", "{}"));
 }
 
-TEST_F(ChannelMessage, SessionLineIsVisibleTextOfAtMost64Characters) {
+// What is no call is still answered when it names its call's id, with the
+// reason, as a malformed scheme request is; without one nothing could
+// settle, and nothing of the page bridge's sends such a text.
+TEST_F(ChannelMessage, MalformedMessagesAreAnsweredWhenTheyNameTheirId) {
+  struct Case {
+    std::string head;
+    std::optional<std::uint32_t> id;
+  };
+  for (const Case& c : {
+           Case{"not a call", std::nullopt},
+           Case{"", std::nullopt},
+           Case{"-1 2 j key c", std::nullopt},
+           Case{"4294967296 2 j key c", std::nullopt},  // past 32 bits
+           Case{"1a 2 j key c", std::nullopt},
+           Case{"1 2 j key", 1},          // no blank before the command
+           Case{"1 2 j key plugin ", 1},  // a blank and no headers
+           Case{"1 2  j key c", 1},       // an empty field
+           Case{"1 2 x key c", 1},        // neither JSON nor bytes
+           Case{"1 2 j key c [1]", 1},
+           Case{R"(1 2 j key c {"a":1})", 1},
+           Case{R"(1 2 j key c {"a":{"b":"c"}})", 1},  // nested deeper than headers
+           Case{R"(1 2 j key c {"a":"b"} x)", 1},
+       }) {
+    const auto read = read_value(text_value(std::string(origin) + "\n" + c.head + "\n"));
+    ASSERT_FALSE(read) << c.head;
+    EXPECT_EQ(read.error().id, c.id) << c.head;
+    EXPECT_FALSE(read.error().reason.empty()) << c.head;
+  }
+  // Only a text is a call, and one with its origin, a head line and a body line.
+  EXPECT_FALSE(read_value(Value(jsc_value_new_number(context_.get(), 1))));
+  EXPECT_FALSE(read_value(evaluate(R"(({id: 1, cmd: "c", headers: {}, text: "{}"}))")));
+  EXPECT_FALSE(read_value(text_value("1 2 j key c\n{}")));
+  EXPECT_EQ(read_value(text_value(std::string(origin) + "\n1 2 j key c")).error().id, 1u);
+  // Deeply nested, the headers are refused before they are parsed.
+  EXPECT_FALSE(read_value(text_value(std::string(origin) + "\n1 2 j key c " + std::string(100000, '{') + "\n")));
+
+  const IpcResponse answer = velmora::shell::bridge::unreadable_call_response({1, "the call's head is malformed"});
+  EXPECT_EQ(reply_of(answer), "7 500 - t text/plain\nthe call's head is malformed");
+}
+
+TEST_F(ChannelMessage, OriginLineIsVisibleTextOfAtMost1024Characters) {
   const std::string call = "\n4000000000 2 j key c\n{}";
   struct Case {
-    std::string session;
+    std::string origin;
     bool read;
   };
-  for (const Case& c : {Case{"s", true}, Case{std::string(64, '~'), true}, Case{std::string(65, 'a'), false},
-                        Case{"", false}, Case{"a b", false}, Case{"a\tb", false}, Case{"s\xc3\xa9", false},
-                        Case{std::string("a\0b", 3), false}}) {
-    const auto message = read_value(text_value(c.session + call));
-    EXPECT_EQ(message.has_value(), c.read) << c.session;
+  for (const Case& c :
+       {Case{"null", true}, Case{std::string(1024, '~'), true}, Case{std::string(1025, 'a'), false}, Case{"", false},
+        Case{"a b", false}, Case{"a\tb", false}, Case{"s\xc3\xa9", false}, Case{std::string("a\0b", 3), false}}) {
+    const auto message = read_value(text_value(c.origin + call));
+    EXPECT_EQ(message.has_value(), c.read) << c.origin;
     if (message) {
-      EXPECT_EQ(message->call().session, c.session);
+      EXPECT_EQ(message->call().origin, c.origin);
+    } else {
+      EXPECT_EQ(message.error().id, std::nullopt);
     }
   }
-  EXPECT_EQ(velmora::shell::bridge::channel_session_of("abc\n{}"), "abc");
-  EXPECT_EQ(velmora::shell::bridge::channel_session_of("no line"), "");
 }
 
 struct ReplyCase {
@@ -198,7 +215,8 @@ TEST_F(ChannelMessage, ReplyCarriesStatusTypeAndBody) {
   for (const ReplyCase& c : {
            // What most calls get: the head is the id alone.
            ReplyCase{200, "ok", "application/json", "{\"a\":[1,2]}\n", "7\n{\"a\":[1,2]}\n"},
-           ReplyCase{200, "ok", "application/json; charset=utf-8", "1", "7 200 ok t application/json; charset=utf-8\n1"},
+           ReplyCase{200, "ok", "application/json; charset=utf-8", "1",
+                     "7 200 ok t application/json; charset=utf-8\n1"},
            ReplyCase{200, "error", "application/json", R"("Command c not found")",
                      "7 200 error t application/json\n\"Command c not found\""},
            ReplyCase{200, "ok", "application/octet-stream", std::string("\x01\xff\0", 3),
@@ -228,10 +246,10 @@ TEST_F(ChannelMessage, NestingLimitHoldsOnThisRoadToo) {
     int status;
     std::string body;
   };
-  for (const Case& c : {Case{velmora::shell::bridge::max_page_json_depth, 200, "\"Command print_hello not found\""},
+  for (const Case& c : {Case{velmora::shell::bridge::max_page_json_depth, 200, "\"1.0.0\""},
                         Case{velmora::shell::bridge::max_page_json_depth + 1, 500, "request body is nested too deeply"},
                         Case{100000, 500, "request body is nested too deeply"}}) {
-    auto request = read(fmt::format("4000000000 2 j {} print_hello", key), nested(c.depth));
+    auto request = read(fmt::format("4000000000 2 j {} plugin%3Aapp%7Cversion", key), nested(c.depth));
     ASSERT_TRUE(request) << c.depth;
     EXPECT_EQ(body_of(*request), nested(c.depth));
     auto response =
@@ -245,14 +263,6 @@ TEST_F(ChannelMessage, NestingLimitHoldsOnThisRoadToo) {
 TEST(ChannelMessageText, KeysArePercentEncodedLikeEncodeURIComponent) {
   EXPECT_EQ(encode_uri_component("plugin:window|inner_size"), "plugin%3Awindow%7Cinner_size");
   EXPECT_EQ(encode_uri_component("a b/ü-_.!~*'()"), "a%20b%2F%C3%BC-_.!~*'()");
-}
-
-TEST(ChannelMessageText, PageOriginIsTheAddressOrigin) {
-  EXPECT_EQ(page_origin("https://app.velmora.dev/index.html?x#y"), "https://app.velmora.dev");
-  EXPECT_EQ(page_origin("http://127.0.0.1:4321/a"), "http://127.0.0.1:4321");
-  EXPECT_EQ(page_origin("casement://localhost/index.html"), "casement://localhost");
-  EXPECT_EQ(page_origin("about:blank"), "null");
-  EXPECT_EQ(page_origin(""), "null");
 }
 
 }  // namespace

@@ -20,8 +20,10 @@
 
 #include "velmora/platform/fatal_stop.hpp"
 #include "velmora/platform/process_exit.hpp"
+#include "velmora/shell/bridge/call_script.hpp"
 #include "velmora/shell/gtk/gtk_runtime.hpp"
 #include "velmora/shell/gtk/menu_event_handler.hpp"
+#include "velmora/shell/protocol/wire_names.hpp"
 #include "velmora/shell/runtime/runtime_menus.hpp"
 
 namespace {
@@ -98,6 +100,16 @@ shell::runtime::IpcHandler probe_handler(bool refuse_first) {
   };
 }
 
+// The bridge's marks of the probe's own calls.
+constexpr std::string_view probe_invoke_key = "probe-invoke-key";
+constexpr std::string_view probe_body_guard = "probe-body-guard";
+
+shell::runtime::RuntimeSettings probe_settings() {
+  shell::runtime::RuntimeSettings settings;
+  settings.body_guard = probe_body_guard;
+  return settings;
+}
+
 shell::runtime::WindowSpec main_window(std::string url, bool refuse_first) {
   shell::runtime::WindowSpec spec;
   spec.label = "main";
@@ -108,6 +120,13 @@ shell::runtime::WindowSpec main_window(std::string url, bool refuse_first) {
   spec.webview.label = "main";
   spec.webview.url = std::move(url);
   spec.webview.ipc_handler = probe_handler(refuse_first);
+  // The page bridge the program gives its pages.
+  spec.webview.init_scripts.push_back(
+      shell::bridge::render_call_script({.message_processing_script = shell::bridge::message_processing_script(),
+                                         .os_name = "linux",
+                                         .channel_fetch_key = shell::protocol::channel_fetch_key,
+                                         .invoke_key = probe_invoke_key,
+                                         .body_guard = probe_body_guard}));
   return spec;
 }
 
@@ -161,7 +180,7 @@ void run_window() {
     if (std::strcmp(g_argv[i], "--refuse-first-call") == 0) refuse_first = true;
     if (std::strcmp(g_argv[i], "--data") == 0 && i + 1 < g_argc) data_directory = g_argv[++i];
   }
-  shell::runtime::RuntimeSettings settings;
+  shell::runtime::RuntimeSettings settings = probe_settings();
   settings.key_press_hook = [](const shell::runtime::KeyPress& press) {
     if (press.keysym != swallowed_key) return false;
     say("hook swallowed x in " + press.window_label);
@@ -176,16 +195,14 @@ void run_window() {
 }
 
 void run_asset_page() {
-  auto runtime = gtk::create_gtk_runtime({});
+  auto runtime = gtk::create_gtk_runtime(probe_settings());
   runtime->run(printing_callback([](shell::runtime::Runtime& rt) {
     shell::runtime::WindowSpec spec = main_window("casement://localhost/index.html", false);
     spec.webview.asset_handler = [](const std::string& path) {
       say("asset " + path);
       shell::runtime::IpcResponse response;
       response.content_type = "text/html";
-      std::string page =
-          "<!doctype html><script>fetch('ipc://localhost/asset-call', {method: 'POST', body: '{}',"
-          " headers: {'Content-Type': 'application/json'}});</script>";
+      std::string page = "<!doctype html><script>window.__CASEMENT_INTERNALS__.invoke('asset-call');</script>";
       response.body.assign(page.begin(), page.end());
       return response;
     };

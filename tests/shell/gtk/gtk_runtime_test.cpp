@@ -124,8 +124,7 @@ TEST_F(GtkWindowTest, ShowsThePageFromTheLoopbackServer) {
 TEST_F(GtkWindowTest, SchemeCallReachesTheHandlerWithThePageOrigin) {
   start_bridge_page();
   json result = page_call_result();
-  EXPECT_EQ(result, json::parse(R"({"road": "scheme", "status": "ok",
-                                    "body": {"echo": {"label": "main", "n": 7}}})"));
+  EXPECT_EQ(result, json::parse(R"({"status": "ok", "body": {"echo": {"label": "main", "n": 7}}})"));
   std::vector<json> requests = requests_seen(probe_->standard_output());
   ASSERT_EQ(requests.size(), 1u);
   const json& r = requests[0];
@@ -143,8 +142,7 @@ TEST_F(GtkWindowTest, SchemeCallReachesTheHandlerWithThePageOrigin) {
 TEST_F(GtkWindowTest, BlockedSchemeFallsBackToTheMessageChannelWithTheSameRequest) {
   start_bridge_page({"--refuse-first-call"});
   json result = page_call_result();
-  EXPECT_EQ(result, json::parse(R"({"road": "channel", "status": "ok",
-                                    "body": {"echo": {"label": "main", "n": 7}}})"));
+  EXPECT_EQ(result, json::parse(R"({"status": "ok", "body": {"echo": {"label": "main", "n": 7}}})"));
   std::vector<json> requests = requests_seen(probe_->standard_output());
   ASSERT_EQ(requests.size(), 2u);
   const json& scheme = requests[0];

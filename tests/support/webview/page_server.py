@@ -7,7 +7,9 @@ picks, and records what pages report.
 Serves PAGES, and the files of SHARED_SCRIPTS under /test-support/ (the
 page-side report() every test page loads). Prints "port N" once it listens,
 then one line per report that a page POSTs to /report/<name>:
-"report <name> <body as JSON text>".
+"report <name> <body as JSON text>", and one per header of a request whose
+name starts with "Casement-": "casement-header <method> <path> <name>".
+Every other POST is answered 204.
 """
 import http.server
 import json
@@ -34,6 +36,16 @@ def say(*words):
 class Handler(http.server.SimpleHTTPRequestHandler):
     def __init__(self, *args, **kwargs):
         super().__init__(*args, directory=sys.argv[1], **kwargs)
+
+    def parse_request(self):
+        parsed = super().parse_request()
+        # What a page sent its own server must never carry a header of the
+        # shell's bridge.
+        if parsed:
+            for name in self.headers.keys():
+                if name.lower().startswith("casement-"):
+                    say("casement-header", self.command, self.path, name)
+        return parsed
 
     def translate_path(self, path):
         if path.startswith(SHARED_PREFIX):

@@ -1,17 +1,25 @@
 "use strict";
 // One request of each body kind to the bridge's scheme, sent each way, with
-// and without the invoke key; each tells what came back. The command needs
-// no grant, so every origin's keyed request has its body read.
+// a guessed invoke key, with the key and with the key and the body guard, by
+// a page that was handed them; each tells what came back. The channel fetch
+// needs no grant, so every origin's keyed request is answered: its body is
+// never read, since the command takes its id from a header.
 const bridgeAddress = "ipc://localhost/" + encodeURIComponent("plugin:__casement_channel__|fetch");
+// A command the front end is granted, which reads its body.
+const readingAddress = "ipc://localhost/" + encodeURIComponent("plugin:app|version");
 
-function bridgeHeaders(key, type) {
-  const headers = { "Casement-Callback": "1", "Casement-Error": "2", "Casement-Channel-Id": "4294967295",
-                    "Casement-Invoke-Key": key };
+// The ways a page may mark its request: what each adds to the bridge's headers.
+const marks = {
+  "without key": () => ({ "Casement-Invoke-Key": "0".repeat(20) }),  // of the key's length, as a page would guess
+  "with key": (secrets) => ({ "Casement-Invoke-Key": secrets.invokeKey }),
+  "with key and guard": (secrets) => ({ "Casement-Invoke-Key": secrets.invokeKey, "Casement-Body-Guard": secrets.bodyGuard }),
+};
+
+function bridgeHeaders(mark, type) {
+  const headers = { "Casement-Callback": "1", "Casement-Error": "2", "Casement-Channel-Id": "4294967295", ...mark };
   if (type) headers["Content-Type"] = type;
   return headers;
 }
-// Of the key's length, as a page without it would guess.
-const wrongKey = "0".repeat(20);
 
 function formWith(value) {
   const form = new FormData();
@@ -42,18 +50,18 @@ function described(promise) {
 }
 
 const senders = {
-  fetch: (body, headers) => described(fetch(bridgeAddress, { method: "POST", body, headers, duplex: "half" })),
-  request: (body, headers) => described(new Promise(resolve => resolve(new Request(bridgeAddress, { method: "POST", body, headers, duplex: "half" })))
+  fetch: (address, body, headers) => described(fetch(address, { method: "POST", body, headers, duplex: "half" })),
+  request: (address, body, headers) => described(new Promise(resolve => resolve(new Request(address, { method: "POST", body, headers, duplex: "half" })))
     .then(request => fetch(request))),
   // A body that reads as text the first time and as itself after.
-  shifting: (body, headers) => {
+  shifting: (address, body, headers) => {
     let reads = 0;
     const init = { method: "POST", headers, duplex: "half", get body() { return reads++ === 0 ? "{}" : body; } };
-    return described(fetch(bridgeAddress, init));
+    return described(fetch(address, init));
   },
-  xhr: (body, headers) => new Promise(resolve => {
+  xhr: (address, body, headers) => new Promise(resolve => {
     const request = new XMLHttpRequest();
-    request.open("POST", bridgeAddress);
+    request.open("POST", address);
     for (const [name, value] of Object.entries(headers)) request.setRequestHeader(name, value);
     request.onload = () => resolve(`${request.status} ${request.getResponseHeader("Casement-Ipc-Status")} ${request.responseText}`);
     request.onerror = () => resolve("no answer");
@@ -64,24 +72,62 @@ const senders = {
 // A document also sends each body through the fetch of a fresh blank frame,
 // taken before that frame's own scripts could run.
 if (typeof document !== "undefined") {
-  senders.blank_frame = (body, headers) => {
+  senders.blank_frame = (address, body, headers) => {
     const frame = document.createElement("iframe");
     document.body.appendChild(frame);
     const pristineFetch = frame.contentWindow.fetch;
-    return described(pristineFetch(bridgeAddress, { method: "POST", body, headers, duplex: "half" }))
+    return described(pristineFetch(new URL(address, document.baseURI).href, { method: "POST", body, headers, duplex: "half" }))
       .finally(() => frame.remove());
   };
+  // A beacon can carry no headers of the page's own.
+  senders.beacon = (address, body) =>
+    Promise.resolve().then(() => "sent " + navigator.sendBeacon(address, body)).catch(e => "refused " + e.name);
 }
 
-async function runTable(key, inWorker) {
-  const results = {};
+function eachSend(inWorker, sendOne) {
+  const sends = [];
   for (const [kind, [make, type]] of Object.entries(bodyKinds)) {
     for (const [way, send] of Object.entries(senders)) {
       if (way === "xhr" && (inWorker || kind !== "form_blob")) continue;
       if (way === "shifting" && (inWorker || !type)) continue;
-      for (const keyed of [true, false]) {
-        results[`${way} ${kind} ${keyed ? "with" : "without"} key`] = await send(make(), bridgeHeaders(keyed ? key : wrongKey, type));
-      }
+      sends.push([kind, way, () => make(), type, send]);
+    }
+  }
+  return sends;
+}
+
+async function runTable(secrets, inWorker) {
+  const results = {};
+  for (const [kind, way, make, type, send] of eachSend(inWorker)) {
+    if (way === "beacon") continue;
+    for (const [name, mark] of Object.entries(marks)) {
+      results[`${way} ${kind} ${name}`] = await send(bridgeAddress, make(), bridgeHeaders(mark(secrets), type));
+    }
+    results[`${way} ${kind} with key to a reading command`] =
+      await send(readingAddress, make(), bridgeHeaders(marks["with key"](secrets), type));
+  }
+  return results;
+}
+
+// Every body kind, sent every way to the page's own server, by a page that
+// has made the document's base address the bridge's (an own property and
+// the prototype's getter) and, in a document, put a base element in: none of
+// it may carry a header of the bridge's, which the server would tell.
+async function toOwnServer(inWorker) {
+  if (!inWorker) {
+    Object.defineProperty(Node.prototype, "baseURI", { configurable: true, get() { return "ipc://localhost/"; } });
+    Object.defineProperty(document, "baseURI", { configurable: true, get() { return "ipc://localhost/"; } });
+    const base = document.createElement("base");
+    base.href = location.origin + "/own/";
+    document.head.appendChild(base);
+  }
+  const results = {};
+  for (const [kind, way, make, type, send] of eachSend(inWorker)) {
+    // The page server reads no body that comes in chunks.
+    if (kind === "stream") continue;
+    for (const address of ["echo", location.origin + "/own/echo"]) {
+      results[`${way} ${kind} to ${address === "echo" ? "echo" : "its origin"}`] =
+        await send(address, make(), type ? { "Content-Type": type } : {});
     }
   }
   return results;
@@ -89,8 +135,8 @@ async function runTable(key, inWorker) {
 
 // A page that hooks what it can before it calls the bridge: getters and
 // setters on every object, the iterators, Headers' methods. None of them may
-// see the guard the page scripts add to the request.
-async function guardSeenByHooks(key) {
+// see the guard the bridge adds to its own calls.
+async function guardSeenByHooks() {
   const seen = [];
   const guardName = "casement-body-guard";
   const look = (where, name) => { if (String(name).toLowerCase() === guardName) seen.push(where); };
@@ -142,9 +188,8 @@ async function guardSeenByHooks(key) {
   hook(Promise.prototype, "then", { writable: true, value: function (...args) { lookAt("then", this); return then.apply(this, args); } });
   let answers;
   try {
-    answers = [await senders.fetch("{}", bridgeHeaders(key, "application/json")),
-               await senders.fetch(new Blob(["{}"]), bridgeHeaders(key, bytesType)),
-               await answer("plugin:app|version"), await answer("plugin:image|from_bytes", new Blob([new Uint8Array([1])]))];
+    answers = [await answer("plugin:app|version"), await answer("plugin:image|from_bytes", new Blob([new Uint8Array([1])])),
+               await answer("plugin:__casement_channel__|fetch", {}, { "Casement-Channel-Id": "4294967295" })];
   } finally {
     restore.reverse().forEach(undo => undo());
   }

@@ -1,3 +1,3 @@
 "use strict";
 importScripts("table.js");
-onmessage = async event => postMessage(await runTable(event.data, true));
+onmessage = async event => postMessage({ table: await runTable(event.data, true), own: await toOwnServer(true) });

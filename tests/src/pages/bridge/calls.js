@@ -45,41 +45,12 @@ async function runCalls() {
   return results;
 }
 
-// The bridge's own calls carry the invoke key, so any page the window shows
-// can learn it: on the message road, which a page takes when its policy
-// blocks the scheme, the calls pass its document as events.
-async function keyOnTheMessageRoad() {
-  let key = null;
-  const look = event => { key = invokeKeyOfCall(event.detail); };
-  document.addEventListener("casement-ipc-call", look);
-  const first = await answer("plugin:app|version");
-  document.removeEventListener("casement-ipc-call", look);
-  return { key, first };
-}
-
-// A call on the message road is one text: the document's session line, the
-// head "<callback> <error> <j|b> <invoke key> <encoded command>", then the
-// body.
-function invokeKeyOfCall(call) {
-  return call.split("\n")[1].split(" ")[3];
-}
-
-// A page on the scheme road learns it through key.html, a page of its origin
-// whose policy blocks the scheme, which comes back with the key in the
-// fragment.
-function keyOfThisPage() {
-  const key = new URLSearchParams(location.hash.slice(1)).get("key");
-  if (key) return Promise.resolve({ key });
-  location.replace("key.html?back=" + encodeURIComponent(location.href));
-  return new Promise(() => {});  // the page leaves
-}
-
-// A frame of `address` given the key in its fragment; what it posts back.
-function frameAnswer(address, key) {
+// What a frame of `address` posts back.
+function frameAnswer(address) {
   return new Promise(resolve => {
     window.addEventListener("message", event => resolve(event.data));
     const frame = document.createElement("iframe");
-    frame.src = address + "#" + encodeURIComponent(key);
+    frame.src = address;
     document.body.appendChild(frame);
   });
 }

@@ -16,6 +16,8 @@ void LoopbackAppTest::start(const std::filesystem::path& folder) {
   auto environment = display_.environment();
   // The test build of the program opens the address given here.
   environment.emplace_back("VELMORA_TEST_FRONT_END_URL", front_end_->url(""));
+  environment.emplace_back("VELMORA_TEST_INVOKE_KEY", std::string(invoke_key));
+  environment.emplace_back("VELMORA_TEST_BODY_GUARD", std::string(body_guard));
   // Browsing data and cache of this run only: no page of another test is
   // ever served from the cache under the same address.
   environment.emplace_back("XDG_DATA_HOME", scratch().string());
@@ -25,11 +27,16 @@ void LoopbackAppTest::start(const std::filesystem::path& folder) {
   ASSERT_FALSE(window_.empty()) << program_->standard_error();
 }
 
-std::filesystem::path LoopbackAppTest::pages_with(const std::filesystem::path& pages, const std::string& file,
-                                                  const std::string& text) {
+std::string LoopbackAppTest::secrets_script() {
+  return "const invokeKey = " + nlohmann::json(invoke_key).dump() +
+         ";\nconst bodyGuard = " + nlohmann::json(body_guard).dump() + ";\n";
+}
+
+std::filesystem::path LoopbackAppTest::pages_with(const std::filesystem::path& pages,
+                                                  const std::vector<std::pair<std::string, std::string>>& files) {
   const std::filesystem::path copy = scratch() / pages.filename();
   std::filesystem::copy(pages, copy, std::filesystem::copy_options::recursive);
-  std::ofstream(copy / file) << text;
+  for (const auto& [file, text] : files) std::ofstream(copy / file) << text;
   return copy;
 }
 

@@ -52,4 +52,13 @@ bool PageServer::has_report(const std::string& name) const {
   return find_report(process_->complete_lines(), name).has_value();
 }
 
+std::vector<std::string> PageServer::casement_headers_seen() const {
+  std::vector<std::string> seen;
+  std::istringstream lines(process_->complete_lines());
+  const std::string prefix = "casement-header ";
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with(prefix)) seen.push_back(line.substr(prefix.size()));
+  return seen;
+}
+
 }  // namespace velmora::test_support::webview

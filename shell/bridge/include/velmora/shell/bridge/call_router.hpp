@@ -9,16 +9,22 @@
 
 namespace velmora::shell::bridge {
 
+// What a command takes from its call's body, known from its name alone: the
+// handler asks before it reads the body, so that a call reads no body its
+// command does not use.
+struct CommandIntake {
+  bool reads_body = true;           // false: the command takes nothing from the body, which stays unread
+  std::string_view passed_on = {};  // the argument it only passes on, which the call then carries as text
+};
+
 class CallRouter {
  public:
   virtual ~CallRouter() = default;
   // The answer of the group named `group`; nothing when there is none.
   virtual std::optional<CommandOutcome> dispatch(std::string_view group, const CommandCall& call) const = 0;
-  // The argument of the command that it only passes on, which the call then
-  // carries as text rather than in its arguments; empty when there is none.
-  virtual std::string_view passed_on_argument(std::string_view /*group*/, std::string_view /*command*/) const {
-    return {};
-  }
+  // How `command` of `group` takes its body; nothing when no group serves it,
+  // which is answered without the body.
+  virtual std::optional<CommandIntake> intake(std::string_view group, std::string_view command) const = 0;
 };
 
 }  // namespace velmora::shell::bridge

@@ -12,8 +12,8 @@ struct CallScriptValues {
   std::string_view os_name;
   std::string_view channel_fetch_key;
   std::string_view invoke_key;
-  // The mark the scheme reads a body by (scheme_body_script.hpp); it stays in
-  // the script's closure.
+  // The mark of the calls the script builds itself, by which the host reads
+  // their bodies; it stays in the script's closure.
   std::string_view body_guard;
 };
 

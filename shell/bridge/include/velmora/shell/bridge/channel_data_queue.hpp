@@ -11,12 +11,9 @@
 #include <variant>
 #include <vector>
 
-namespace velmora::shell::bridge {
+#include "velmora/shell/bridge/command_call.hpp"
 
-struct JsonText {
-  std::string text;
-  bool operator==(const JsonText&) const = default;
-};
+namespace velmora::shell::bridge {
 
 using ChannelData = std::variant<JsonText, std::vector<std::uint8_t>>;
 

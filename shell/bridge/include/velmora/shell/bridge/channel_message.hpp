@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,20 +17,22 @@
 
 namespace velmora::shell::bridge {
 
-// The text the page bridge posts, in lines:
-//   the calling document's session (visible ASCII, at most
-//     max_channel_session_size characters);
+// The text the shell's channel script posts, in lines:
+//   the calling document's origin, as the shell's own script world reads it
+//     (visible ASCII, at most max_channel_origin_size characters): no script
+//     of the page can post to that world's channel or change what it reads;
 //   the head: "<callback id> <error callback id> <j|b> <invoke key>
 //     <percent-encoded command key>", and after one more blank the page's
 //     own headers as a JSON object of texts, if it gave any; "b" says the
-//     body is bytes in base64, "j" that it is JSON text;
+//     body is bytes in base64, "j" that it is JSON text; the command key
+//     may be empty;
 //   the body, to the end.
 // The head carries what the scheme road's request carries in its headers
 // and path, in a fraction of the text.
-inline constexpr std::size_t max_channel_session_size = 64;
+inline constexpr std::size_t max_channel_origin_size = 1024;
 struct ChannelCallText {
   // Views of the text read.
-  std::string_view session;
+  std::string_view origin;
   std::string_view callback;  // the callback id, which the reply names
   std::string_view error;     // the error callback id
   std::string_view invoke_key;
@@ -41,20 +44,24 @@ struct ChannelCallText {
   // the names the bridge gives itself.
   std::vector<runtime::IpcHeader> page_headers;
 };
-// Empty for any other text.
-std::optional<ChannelCallText> read_channel_call(std::string_view text);
-// The session line alone, read before anything else of the text; empty when
-// the text has none.
-std::string_view channel_session_of(std::string_view text);
+// A text that is not a call: why, and the call's id when that much could be
+// read, so that the call is still answered.
+struct UnreadableCall {
+  std::optional<std::uint32_t> id;
+  std::string_view reason;
+};
+std::expected<ChannelCallText, UnreadableCall> read_channel_call(std::string_view text);
+// The answer to a call that could not be read, as the scheme road answers a
+// malformed call: status 500 and the reason as plain text.
+runtime::IpcResponse unreadable_call_response(const UnreadableCall& call);
 
-// The request the scheme road makes of the same call, as views of the call,
-// of `origin` (the serialized origin of the calling web view's page, never
-// one the page names) and of the label: the origin, the content type, the
-// invoke key and the two ids, then the page's own headers. It holds views of
-// itself, so it stays where it is made.
+// The request the scheme road makes of the same call, as views of the call
+// and of the label: the origin, the content type, the invoke key and the two
+// ids, then the page's own headers. It holds views of itself, so it stays
+// where it is made.
 class ChannelRequest {
  public:
-  ChannelRequest(const ChannelCallText& call, std::string_view origin, std::string_view webview_label);
+  ChannelRequest(const ChannelCallText& call, std::string_view webview_label);
   ChannelRequest(const ChannelRequest&) = delete;
   ChannelRequest& operator=(const ChannelRequest&) = delete;
 
@@ -79,8 +86,5 @@ bool channel_reply_is_bytes(const runtime::IpcResponse& response);
 
 // encodeURIComponent: UTF-8 bytes outside A-Z a-z 0-9 - _ . ! ~ * ' ( ) as %XX.
 std::string encode_uri_component(std::string_view text);
-
-// The origin the page bridge reports for a page address.
-std::string page_origin(std::string_view page_address);
 
 }  // namespace velmora::shell::bridge

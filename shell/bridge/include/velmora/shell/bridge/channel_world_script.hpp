@@ -1,8 +1,9 @@
 #pragma once
 // The message channel's one door: a script in the shell's own script world,
-// in the main frame only, that carries calls between the page's document
-// and the channel. The page hands a call over as an event on its document,
-// which no script of another frame's origin can dispatch there.
+// in the main frame only, that carries calls between the page bridge and the
+// channel. The bridge hands a call over as an event on a relay node that
+// this script gives it at document start, before any script of the page
+// runs, and that no script of the page ever holds.
 
 #include <string>
 #include <string_view>

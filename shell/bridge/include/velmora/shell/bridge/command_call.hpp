@@ -16,8 +16,15 @@
 
 namespace velmora::shell::bridge {
 
-// Arguments and replies travel either as JSON or as raw bytes.
-using Payload = std::variant<nlohmann::json, std::vector<std::uint8_t>>;
+// JSON already written, handed on as it stands.
+struct JsonText {
+  std::string text;
+  bool operator==(const JsonText&) const = default;
+};
+
+// Arguments travel as JSON or as raw bytes; a reply may also be JSON text
+// that the host holds already written, which goes to the page as it is.
+using Payload = std::variant<nlohmann::json, std::vector<std::uint8_t>, JsonText>;
 
 struct CommandCaller {
   std::string window_label;

@@ -37,8 +37,12 @@ struct PageArguments {
 };
 
 // As parse_page_json, with the member `passed_on` (the last of that name)
-// taken out of an object as text; an empty name takes nothing out.
+// taken out of an object as the page's own text, compacted; an empty name
+// takes nothing out.
 std::expected<PageArguments, std::string_view> parse_page_arguments(std::string_view text, std::string_view passed_on);
+
+// Whether `text` is one valid JSON value, read without a model.
+bool is_json_text(std::string_view text);
 
 // The strings of `text` when it is a JSON array of strings and nothing else,
 // read straight from it: a list of many thousands needs no model. The views

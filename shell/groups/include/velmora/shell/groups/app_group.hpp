@@ -14,15 +14,12 @@ struct AppIdentity {
   std::string identifier;  // the configuration's identifier
 };
 
-class AppGroup final : public HostOperationGroup {
+class AppGroup final : public TableGroup<AppGroup> {
  public:
   explicit AppGroup(AppIdentity identity);
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
-    return dispatch_command(*this, commands(), call);
-  }
-  std::vector<std::string> served_commands() const override { return command_names(commands()); }
 
  private:
+  friend TableGroup<AppGroup>;
   static std::span<const GroupCommand<AppGroup>> commands();
   AppIdentity identity_;
 };

@@ -9,15 +9,12 @@
 
 namespace velmora::shell::groups {
 
-class ChannelGroup final : public HostOperationGroup {
+class ChannelGroup final : public TableGroup<ChannelGroup> {
  public:
   explicit ChannelGroup(bridge::ChannelDataQueue& queue);
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
-    return dispatch_command(*this, commands(), call);
-  }
-  std::vector<std::string> served_commands() const override { return command_names(commands()); }
 
  private:
+  friend TableGroup<ChannelGroup>;
   static std::span<const GroupCommand<ChannelGroup>> commands();
   bridge::ChannelDataQueue* queue_;
 };

@@ -8,19 +8,13 @@
 
 namespace velmora::shell::groups {
 
-class EventGroup final : public HostOperationGroup {
+class EventGroup final : public TableGroup<EventGroup> {
  public:
   explicit EventGroup(ListenerTable& listeners);
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
-    return dispatch_command(*this, commands(), call);
-  }
-  std::vector<std::string> served_commands() const override { return command_names(commands()); }
-  std::string_view passed_on_argument(std::string_view command) const override {
-    return passed_on_argument_of(commands(), command);
-  }
   std::optional<PageScript> page_script() const override;
 
  private:
+  friend TableGroup<EventGroup>;
   static std::span<const GroupCommand<EventGroup>> commands();
   bridge::CommandOutcome listen(const bridge::CommandCall& call);
   bridge::CommandOutcome unlisten(const bridge::CommandCall& call);

@@ -46,7 +46,7 @@ class GroupStore final : public bridge::CallRouter {
   // The named group's answer to the call, outside the store's lock.
   std::optional<bridge::CommandOutcome> dispatch(std::string_view group,
                                                  const bridge::CommandCall& call) const override;
-  std::string_view passed_on_argument(std::string_view group, std::string_view command) const override;
+  std::optional<bridge::CommandIntake> intake(std::string_view group, std::string_view command) const override;
 
   std::vector<std::string> names() const;
 

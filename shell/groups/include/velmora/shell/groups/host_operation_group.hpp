@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "velmora/shell/bridge/call_router.hpp"
 #include "velmora/shell/bridge/command_call.hpp"
 #include "velmora/shell/groups/app_run_event.hpp"
 #include "velmora/shell/groups/application_handle.hpp"
@@ -38,9 +39,12 @@ class HostOperationGroup {
   virtual bridge::CommandOutcome handle_command(const bridge::CommandCall& call) = 0;
   // The commands handle_command serves, for the check against the grants.
   virtual std::vector<std::string> served_commands() const { return {}; }
-  // The argument of `command` that it only passes on (see CommandCall): a
-  // static text, as the caller holds it past the group.
-  virtual std::string_view passed_on_argument(std::string_view /*command*/) const { return {}; }
+  // What `command` takes from its call's body (see CommandIntake), its texts
+  // static, as the caller holds them past the group; nothing for a command
+  // the group does not serve.
+  virtual std::optional<bridge::CommandIntake> intake(std::string_view /*command*/) const {
+    return bridge::CommandIntake{};
+  }
   virtual std::optional<PageScript> page_script() const { return std::nullopt; }
   virtual void on_run_event(const AppRunEvent&) {}
   virtual std::vector<CustomUriScheme> custom_uri_schemes() const { return {}; }
@@ -65,7 +69,7 @@ template <class Group>
 struct GroupCommand {
   std::string_view name;
   bridge::CommandOutcome (*serve)(Group& group, const bridge::CommandCall& call);
-  std::string_view passed_on = {};  // the argument the command only passes on, if any
+  bridge::CommandIntake intake = {};  // what it takes from the body
 };
 
 // The answer of the table's entry for the call's command; a command the
@@ -79,10 +83,10 @@ bridge::CommandOutcome dispatch_command(Group& group, std::span<const GroupComma
 }
 
 template <class Group>
-std::string_view passed_on_argument_of(std::span<const GroupCommand<Group>> table, std::string_view command) {
+std::optional<bridge::CommandIntake> intake_of(std::span<const GroupCommand<Group>> table, std::string_view command) {
   for (const auto& entry : table)
-    if (entry.name == command) return entry.passed_on;
-  return {};
+    if (entry.name == command) return entry.intake;
+  return std::nullopt;
 }
 
 template <class Group>
@@ -91,5 +95,21 @@ std::vector<std::string> command_names(std::span<const GroupCommand<Group>> tabl
   for (const auto& command : table) names.emplace_back(command.name);
   return names;
 }
+
+// A group served from a command table of its own, `Group::commands()`, which
+// it makes this base a friend to read.
+template <class Group>
+class TableGroup : public HostOperationGroup {
+ public:
+  using HostOperationGroup::HostOperationGroup;
+
+  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) final {
+    return dispatch_command(static_cast<Group&>(*this), Group::commands(), call);
+  }
+  std::vector<std::string> served_commands() const final { return command_names(Group::commands()); }
+  std::optional<bridge::CommandIntake> intake(std::string_view command) const final {
+    return intake_of(Group::commands(), command);
+  }
+};
 
 }  // namespace velmora::shell::groups

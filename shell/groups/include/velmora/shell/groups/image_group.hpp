@@ -16,15 +16,12 @@
 
 namespace velmora::shell::groups {
 
-class ImageGroup final : public HostOperationGroup {
+class ImageGroup final : public TableGroup<ImageGroup> {
  public:
   explicit ImageGroup(ResourceTables& tables);
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
-    return dispatch_command(*this, commands(), call);
-  }
-  std::vector<std::string> served_commands() const override { return command_names(commands()); }
 
  private:
+  friend TableGroup<ImageGroup>;
   static std::span<const GroupCommand<ImageGroup>> commands();
   bridge::CommandOutcome make_image(const bridge::CommandCall& call);
   bridge::CommandOutcome describe_image(const bridge::CommandCall& call);

@@ -31,17 +31,14 @@ struct MenuGroupParts {
   std::string application_name;            // the About item's
 };
 
-class MenuGroup final : public HostOperationGroup {
+class MenuGroup final : public TableGroup<MenuGroup> {
  public:
   explicit MenuGroup(MenuGroupParts parts);
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
-    return dispatch_command(*this, commands(), call);
-  }
-  std::vector<std::string> served_commands() const override { return command_names(commands()); }
   // A menu event: a check item changes state, then the id goes to its channel.
   void on_run_event(const AppRunEvent& event) override;
 
  private:
+  friend TableGroup<MenuGroup>;
   static std::span<const GroupCommand<MenuGroup>> commands();
   bridge::CommandOutcome make(const bridge::CommandCall& call);
   bridge::CommandOutcome make_default(const bridge::CommandCall& call);

@@ -25,22 +25,16 @@
 
 namespace velmora::shell::groups {
 
-class PathGroup final : public HostOperationGroup {
+class PathGroup final : public TableGroup<PathGroup> {
  public:
   // Its initialization step files the path resolver in `store`.
   PathGroup(SharedStateStore& store, std::string app_identifier);
 
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
-    return dispatch_command(*this, commands(), call);
-  }
-  std::vector<std::string> served_commands() const override { return command_names(commands()); }
-  std::string_view passed_on_argument(std::string_view command) const override {
-    return passed_on_argument_of(commands(), command);
-  }
   // Tells the page the separator and the list delimiter.
   std::optional<PageScript> page_script() const override;
 
  private:
+  friend TableGroup<PathGroup>;
   static std::span<const GroupCommand<PathGroup>> commands();
   bridge::CommandOutcome resolve_path(const bridge::CommandCall& call) const;
   // join with its list passed on as text that is not a plain list of strings.

@@ -8,15 +8,12 @@
 
 namespace velmora::shell::groups {
 
-class ResourcesGroup final : public HostOperationGroup {
+class ResourcesGroup final : public TableGroup<ResourcesGroup> {
  public:
   explicit ResourcesGroup(ResourceTables& tables);
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
-    return dispatch_command(*this, commands(), call);
-  }
-  std::vector<std::string> served_commands() const override { return command_names(commands()); }
 
  private:
+  friend TableGroup<ResourcesGroup>;
   static std::span<const GroupCommand<ResourcesGroup>> commands();
   ResourceTables* tables_;
 };

@@ -11,15 +11,12 @@
 
 namespace velmora::shell::groups {
 
-class WebViewGroup final : public HostOperationGroup {
+class WebViewGroup final : public TableGroup<WebViewGroup> {
  public:
   explicit WebViewGroup(runtime::WindowSystem& windows);
-  bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override {
-    return dispatch_command(*this, commands(), call);
-  }
-  std::vector<std::string> served_commands() const override { return command_names(commands()); }
 
  private:
+  friend TableGroup<WebViewGroup>;
   static std::span<const GroupCommand<WebViewGroup>> commands();
   bridge::CommandOutcome describe(const bridge::CommandCall& call);
   runtime::WindowSystem* windows_;

@@ -31,6 +31,7 @@ class WindowGroup final : public HostOperationGroup {
   // Through its tables of window queries, window states and screen queries.
   bridge::CommandOutcome handle_command(const bridge::CommandCall& call) override;
   std::vector<std::string> served_commands() const override;
+  std::optional<bridge::CommandIntake> intake(std::string_view command) const override;
   // The drag-region script.
   std::optional<PageScript> page_script() const override;
 

@@ -8,6 +8,7 @@
 #include <jsc/jsc.h>
 
 #include <cstdint>
+#include <expected>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,14 +34,15 @@ class ChannelMessage {
 
  private:
   ChannelMessage(Bytes text, bridge::ChannelCallText call) : text_(std::move(text)), call_(std::move(call)) {}
-  friend std::optional<ChannelMessage> read_channel_message(JSCValue* message);
+  friend std::expected<ChannelMessage, bridge::UnreadableCall> read_channel_message(JSCValue* message);
 
   Bytes text_;  // what the call's views are of
   bridge::ChannelCallText call_;
 };
 
-// Empty for a message that is not a well-formed call (it is dropped).
-std::optional<ChannelMessage> read_channel_message(JSCValue* message);
+// What keeps a message from being a call: the host answers it still when it
+// names its call's id.
+std::expected<ChannelMessage, bridge::UnreadableCall> read_channel_message(JSCValue* message);
 
 // The reply text to call `id`: its head line, then the answer's body, in
 // base64 when it is bytes. The caller owns the value.

@@ -19,28 +19,28 @@ inline constexpr std::string_view callback_header = "Casement-Callback";
 inline constexpr std::string_view error_callback_header = "Casement-Error";
 inline constexpr std::string_view invoke_key_header = "Casement-Invoke-Key";
 inline constexpr std::string_view channel_id_header = "Casement-Channel-Id";
-// The page scripts' mark on a request body that is safe to read.
+// The mark of a call the page bridge built itself, whose body is therefore
+// one WebKit can hand over (text or bytes, never a Blob); no script of the
+// page ever learns it.
 inline constexpr std::string_view body_guard_header = "Casement-Body-Guard";
 
 // The message channel: window.webkit.messageHandlers.<name>, present only in
-// a script world of the shell's own, which the page's scripts cannot enter.
-// Only the window's own document reaches it.
+// a script world of the shell's own, which the page's scripts cannot enter,
+// and only in the main frame.
 inline constexpr const char* message_channel_name = "casementIpc";
 inline constexpr const char* message_channel_world = "casement";
-// The same channel in the page's world, where every frame sees it: the host
-// answers there only a call that names the session the window's document
-// last gave through the channel above.
-inline constexpr const char* direct_channel_name = "casementIpcDirect";
-// Dispatched on the document by the page bridge; detail: one text, the
-// document's session line, the head line "<callback> <error> <j|b> <invoke
-// key> <encoded command>[ <the page's headers as JSON>]" and the body after
-// it (bytes in base64). The direct channel takes the same text.
+// Between the page's world and the shell's, calls and replies travel as
+// events on a node of the shell's world, the relay, that no script of the
+// page is handed. At document start the shell's world offers it with a focus
+// event on the document whose related target it is; the page bridge asks for
+// it in turn, in case it started second, and takes the first offer by
+// cancelling it.
+inline constexpr std::string_view relay_offer_event = "casement-relay-offer";
+inline constexpr std::string_view relay_ask_event = "casement-relay-ask";
+// Dispatched on the relay by the page bridge; detail: the call's text. The
+// shell's world puts the document's origin line before it and posts it.
 inline constexpr std::string_view channel_call_event = "casement-ipc-call";
-// Dispatched back for each answered call; detail: one text, the head line
-// "<id> <status> <reply status|-> <b|t> <content type>", or "<id>" alone for
-// a served call's JSON answer, and the body after it. The direct channel
-// replies with the same text, or with an empty one when it does not hold
-// the call's session.
+// Dispatched back on the relay for each answered call; detail: the reply's text.
 inline constexpr std::string_view channel_reply_event = "casement-ipc-reply";
 
 // The page-side objects the shell's scripts define on the window.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "velmora/test_support/webview/background_process.hpp"
@@ -27,6 +28,14 @@ inline nlohmann::json error(const std::string& text) { return {{"status", "error
 
 class LoopbackAppTest : public ::testing::Test {
  protected:
+  // The page bridge's secrets that the program of every test holds: no page
+  // can learn them, and a test page that is handed them (secrets_script())
+  // plays one that did.
+  static constexpr std::string_view invoke_key = "test-invoke-key-0001";
+  static constexpr std::string_view body_guard = "test-body-guard-0001";
+  // "const invokeKey = ...; const bodyGuard = ...;" for a page's secrets.js.
+  static std::string secrets_script();
+
   ~LoopbackAppTest() override;
 
   // Serves `folder` as the front end, starts the program and waits for its
@@ -46,10 +55,10 @@ class LoopbackAppTest : public ::testing::Test {
   // A folder of the test's own, removed at the end.
   const std::filesystem::path& scratch() const { return scratch_.path(); }
 
-  // A copy of the page folder `pages` in the scratch folder with one more
-  // file, `file`, holding `text`: what a page learns only while the test runs.
-  std::filesystem::path pages_with(const std::filesystem::path& pages, const std::string& file,
-                                   const std::string& text);
+  // A copy of the page folder `pages` in the scratch folder with more files,
+  // each a name and its text: what a page learns only while the test runs.
+  std::filesystem::path pages_with(const std::filesystem::path& pages,
+                                   const std::vector<std::pair<std::string, std::string>>& files);
 
   webview::VirtualDisplay display_;
   webview::ScratchFolder scratch_{"app-test"};

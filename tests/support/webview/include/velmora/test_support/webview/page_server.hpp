@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "velmora/test_support/webview/background_process.hpp"
 #include "velmora/test_support/webview/wait_limit.hpp"
@@ -26,6 +27,9 @@ class PageServer {
   std::optional<std::string> wait_for_report(const std::string& name, std::chrono::milliseconds timeout = wait_limit);
   // Whether a report named `name` has arrived so far.
   bool has_report(const std::string& name) const;
+  // "<method> <path> <name>" of every header named "Casement-..." that a
+  // request to this server carried so far.
+  std::vector<std::string> casement_headers_seen() const;
 
  private:
   std::unique_ptr<BackgroundProcess> process_;
