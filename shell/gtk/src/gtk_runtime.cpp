@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "content_size_limits.hpp"
 #include "gtk_file_drop.hpp"
 #include "gtk_menus.hpp"
 #include "gtk_theme.hpp"
@@ -270,6 +271,7 @@ std::expected<void, runtime::RuntimeError> GtkRuntime::create_window(runtime::Wi
   record->column = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
   gtk_box_pack_end(record->column, GTK_WIDGET(record->web_view), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(record->window), GTK_WIDGET(record->column));
+  limit_content_size(record->window, GTK_WIDGET(record->web_view), spec);
   WindowRecord& added = *windows_.emplace_back(std::move(record));
   connect_signals(added);
   webkit_web_view_load_uri(added.web_view, spec.webview.url.c_str());
