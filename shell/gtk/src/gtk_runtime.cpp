@@ -26,6 +26,7 @@
 #include "velmora/shell/gtk/menu_event_handler.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 #include "web_view_builder.hpp"
+#include "web_view_recovery.hpp"
 #include "window_builder.hpp"
 
 namespace velmora::shell::gtk {
@@ -53,6 +54,7 @@ struct WindowRecord {
   // What the window system answers for this window and its web view.
   std::unique_ptr<GtkWindowControl> control;
   std::unique_ptr<GtkWebViewControl> webview_control;
+  std::unique_ptr<WebViewRecovery> recovery;
 };
 
 // Which channel a message came by: the one in the shell's own world, which
@@ -272,6 +274,7 @@ std::expected<void, runtime::RuntimeError> GtkRuntime::create_window(runtime::Wi
   gtk_box_pack_end(record->column, GTK_WIDGET(record->web_view), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(record->window), GTK_WIDGET(record->column));
   limit_content_size(record->window, GTK_WIDGET(record->web_view), spec);
+  record->recovery = std::make_unique<WebViewRecovery>(record->web_view, record->webview_label);
   WindowRecord& added = *windows_.emplace_back(std::move(record));
   connect_signals(added);
   webkit_web_view_load_uri(added.web_view, spec.webview.url.c_str());
