@@ -1,6 +1,6 @@
 // The ways back from a page that is down, as a user meets them in the real
 // program: a web process that ends, a front end that is down when the
-// window opens, the reload keys.
+// window opens, the reload keys; and a display that goes away.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "test_pages.hpp"
 #include "velmora/test_support/loopback_app/loopback_app.hpp"
 #include "velmora/test_support/process/process_tree.hpp"
+#include "velmora/test_support/webview/wayland_compositor.hpp"
 
 namespace {
 
@@ -21,6 +22,7 @@ using namespace std::chrono_literals;
 using namespace velmora::test_support::loopback_app;
 using namespace velmora::test_support::webview;
 using nlohmann::json;
+using ::testing::ContainsRegex;
 
 constexpr const char* gave_up =
     "the web process of web view `main` ended 4 times within 60 seconds: the page stays down until it is reloaded (F5)";
@@ -112,6 +114,29 @@ TEST_F(AppRecoveryTest, AFrontEndDownAtStartIsShownOnceItIsUp) {
   front_end_ = std::make_unique<PageServer>(pages("recovery"), port);
   // Shown by a load again, which no one but the shell asked for.
   EXPECT_EQ(live(0)["loaded"], "reload");
+}
+
+TEST_F(AppRecoveryTest, ALostDisplayEndsTheProgramWith101AndItsLine) {
+  start(pages("recovery"));
+  live(0);
+  display_.kill_server();
+  EXPECT_EQ(program_->wait(wait_limit), 101) << program_->standard_error();
+  EXPECT_THAT(program_->standard_error(),
+              ContainsRegex("thread 'main' stopped at shell/gtk/src/display_loss.cpp:[0-9:]+\nlost the connection to "
+                            "the X display " +
+                            display_.name() + "\n"));
+}
+
+TEST_F(AppRecoveryTest, ALostWaylandCompositorEndsTheProgramWith101AndItsLine) {
+  WaylandCompositor compositor;
+  front_end_ = std::make_unique<PageServer>(pages("recovery"));
+  launch(front_end_->url(""), compositor.environment());
+  live(0);
+  compositor.kill();
+  EXPECT_EQ(program_->wait(wait_limit), 101) << program_->standard_error();
+  EXPECT_THAT(program_->standard_error(),
+              ContainsRegex("thread 'main' stopped at shell/gtk/src/display_loss.cpp:[0-9:]+\nlost the connection to "
+                            "the Wayland display wayland-test\n"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content_size_limits.hpp"
+#include "display_loss.hpp"
 #include "gtk_file_drop.hpp"
 #include "gtk_menus.hpp"
 #include "gtk_theme.hpp"
@@ -137,6 +138,7 @@ class GtkRuntime final : public runtime::Runtime {
   // The page scripts' mark on a request body safe to read.
   const std::string body_guard_ = settings_.body_guard.empty() ? bridge::draw_invoke_key() : settings_.body_guard;
   LoopFailure failure_;
+  std::unique_ptr<DisplayLossWatch> display_watch_;
   std::shared_ptr<GLibLoopChannel> channel_;
   std::vector<std::shared_ptr<WindowRecord>> windows_;
   std::map<std::filesystem::path, WebKitWebContext*> web_contexts_;
@@ -170,6 +172,7 @@ GtkRuntime::GtkRuntime(runtime::RuntimeSettings settings) : settings_(std::move(
         "another thread, turn on the runtime's any-thread option (`RuntimeSettings::any_thread`).");
   }
   if (!gtk_init_check(nullptr, nullptr)) platform::fatal_stop("failed to initialize GTK: no display");
+  display_watch_ = std::make_unique<DisplayLossWatch>(failure_);
 
   // No DPI-awareness step: GTK gives every window the scale factor of its
   // monitor by itself and reports changes per window.
