@@ -27,7 +27,7 @@ WaylandCompositor::WaylandCompositor() {
   server_ = std::make_unique<BackgroundProcess>(
       "weston",
       std::vector<std::string>{"--backend=headless-backend.so", "--width=1920", "--height=1080",
-                               std::string("--socket=") + socket_name, "--idle-time=0"},
+                               std::string("--socket=") + socket_name, "--idle-time=0", "--no-config"},
       std::vector<std::pair<std::string, std::string>>{{"XDG_RUNTIME_DIR", runtime_folder_.path().string()}});
   // The socket appears once the compositor takes clients.
   const auto deadline = std::chrono::steady_clock::now() + wait_limit;

@@ -1,8 +1,9 @@
 #pragma once
 // A Wayland compositor of the test's own: weston on its headless backend
-// (an output of 1920x1080, no input), its socket in a runtime folder of its
-// own, so that compositors side by side never meet. Its desktop shell draws
-// no title bars: GTK draws its windows' own, with their shadows.
+// (an output of 1920x1080, no input) without the machine's configuration,
+// its socket in a runtime folder of its own, so that compositors side by
+// side never meet. Its desktop shell draws no title bars: GTK draws its
+// windows' own, with their shadows.
 
 #include <memory>
 #include <optional>
