@@ -9,7 +9,7 @@ packages=(
   libfmt-dev nlohmann-json3-dev libsimdjson-dev libicu-dev libbrotli-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
+  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl weston
   python3-pil binutils-mingw-w64-x86-64 fonts-dejavu-core nodejs
 )
 # Debian 12's default clang cannot compile std::expected with GCC 12's library;

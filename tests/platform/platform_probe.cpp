@@ -2,6 +2,7 @@
 //   arguments        prints each command-line argument as hex, one a line
 //   executable-path  prints the executable's path
 //   exit CODE        leaves buffered output, then exit_process(CODE)
+//   leak-and-exit    loses a block of memory, then exit_process(0)
 //   stderr           writes two lines to standard error
 //   no-stderr        the same with standard error closed, then exits 3
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "velmora/platform/command_line.hpp"
 #include "velmora/platform/executable_path.hpp"
@@ -51,6 +53,11 @@ int main(int argc, char** argv) {
     std::atexit([] { std::fputs("[exit handler ran]", stdout); });
     std::fputs("buffered, not yet written", stdout);
     velmora::platform::exit_process(std::atoi(argv[2]));
+  }
+  if (mode == "leak-and-exit") {
+    // The only pointer to the block lives and dies with the thread.
+    std::thread([] { static_cast<volatile char*>(new char[4096])[0] = 1; }).join();
+    velmora::platform::exit_process(0);
   }
   if (mode == "stderr" || mode == "no-stderr") {
     if (mode == "no-stderr") ::close(STDERR_FILENO);

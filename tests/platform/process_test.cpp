@@ -80,6 +80,19 @@ TEST(ExitProcess, FlushesStandardOutputAndRunsNoExitCode) {
   }
 }
 
+// The sanitizer build's leak check, which _exit would skip, runs first.
+TEST(ExitProcess, EndsWithTheLeakCheckersCodeWhenTheSanitizerBuildFindsALeak) {
+  const auto result = run_probe({"leak-and-exit"});
+#ifdef VELMORA_SANITIZE
+  EXPECT_NE(result.exit_code, 0) << describe_end(result);
+  EXPECT_NE(result.standard_error.find("ERROR: LeakSanitizer: detected memory leaks"), std::string::npos)
+      << result.standard_error;
+  EXPECT_NE(result.standard_error.find("platform_probe.cpp"), std::string::npos) << result.standard_error;
+#else
+  EXPECT_EQ(result.exit_code, 0) << describe_end(result);
+#endif
+}
+
 TEST(StandardError, WritesWholeLinesAndIgnoresAMissingStream) {
   const auto written = run_probe({"stderr"});
   EXPECT_EQ(written.exit_code, 0) << describe_end(written);

@@ -6,19 +6,23 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "test_pages.hpp"
 #include "velmora/definition/window_icon.hpp"
 #include "velmora/test_support/loopback_app/loopback_app.hpp"
 #include "velmora/test_support/webview/screen.hpp"
+#include "velmora/test_support/webview/wayland_compositor.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 using namespace velmora::test_support::loopback_app;
 using namespace velmora::test_support::webview;
+using nlohmann::json;
 using ::testing::HasSubstr;
 
 // The numbers of an "xprop -f NAME 32c ' $0+\n' NAME" line, after its
@@ -31,7 +35,23 @@ std::vector<std::uint32_t> cardinals_of(const std::string& line) {
   return numbers;
 }
 
-class AppWindowTest : public LoopbackAppTest {};
+json size(int width, int height) { return {{"width", width}, {"height", height}}; }
+
+class AppWindowTest : public LoopbackAppTest {
+ protected:
+  // The sizes the page "sized" reports from number `n` on, up to
+  // `width`x`height`: none below the window's minimum. The number of the
+  // next report.
+  std::size_t page_sizes_up_to(std::size_t n, int width, int height) {
+    for (json seen; seen != size(width, height);) {
+      seen = nth_report("size", n++);
+      if (seen.is_null()) break;  // none: the failure is out
+      EXPECT_GE(seen["width"], 960) << seen;
+      EXPECT_GE(seen["height"], 640) << seen;
+    }
+    return n;
+  }
+};
 
 TEST_F(AppWindowTest, OpensTitledAtItsSizeWithTheDefaultIcon) {
   start(pages("solid"));
@@ -58,8 +78,9 @@ TEST_F(AppWindowTest, OpensTitledAtItsSizeWithTheDefaultIcon) {
 }
 
 TEST_F(AppWindowTest, RefusesToShrinkBelowItsMinimumSize) {
-  start(pages("solid"));
+  start(pages("sized"));
   wait_for_size(1200, 800);
+  std::size_t sizes = page_sizes_up_to(0, 1200, 800);
   // The second resize shows resizing works, so the first one is a refusal.
   struct Resize {
     int asked_width, asked_height, width, height;
@@ -69,7 +90,32 @@ TEST_F(AppWindowTest, RefusesToShrinkBelowItsMinimumSize) {
     WindowGeometry g = wait_for_size(r.width, r.height);
     EXPECT_EQ(g.width, r.width) << "asked " << r.asked_width;
     EXPECT_EQ(g.height, r.height) << "asked " << r.asked_height;
+    sizes = page_sizes_up_to(sizes, r.width, r.height);
   }
+}
+
+// Weston draws no title bar: GTK draws the window's own, and a shadow
+// around it. The compositor is told the minimum of the whole window without
+// the shadow (set_window_geometry gives what that is): the content's
+// minimum with the title bar added.
+TEST_F(AppWindowTest, TellsAWaylandCompositorTheMinimumOfTheContent) {
+  WaylandCompositor compositor;
+  front_end_ = std::make_unique<PageServer>(pages("sized"));
+  auto environment = compositor.environment();
+  environment.emplace_back("WAYLAND_DEBUG", "1");
+  launch(front_end_->url(""), std::move(environment));
+  page_sizes_up_to(0, 1200, 800);
+  std::optional<std::vector<int>> geometry, minimum;
+  for (const auto deadline = std::chrono::steady_clock::now() + wait_limit;
+       !(geometry && minimum) && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
+    const std::string log = program_->standard_error();
+    geometry = last_request(log, "xdg_surface.set_window_geometry");
+    minimum = last_request(log, "xdg_toplevel.set_min_size");
+  }
+  ASSERT_TRUE(geometry && geometry->size() == 4 && minimum) << "no window geometry or minimum";
+  const int around_width = (*geometry)[2] - 1200, around_height = (*geometry)[3] - 800;
+  EXPECT_GT(around_height, 0) << "no title bar";
+  EXPECT_EQ(*minimum, (std::vector<int>{960 + around_width, 640 + around_height}));
 }
 
 TEST_F(AppWindowTest, ShowsTheFrontEndPageInsideTheWholeWindow) {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "content_size_limits.hpp"
+#include "display_loss.hpp"
 #include "frame_scheme_rule.hpp"
 #include "gtk_file_drop.hpp"
 #include "gtk_menus.hpp"
@@ -26,6 +28,7 @@
 #include "velmora/shell/gtk/menu_event_handler.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 #include "web_view_builder.hpp"
+#include "web_view_recovery.hpp"
 #include "window_builder.hpp"
 
 namespace velmora::shell::gtk {
@@ -45,6 +48,7 @@ struct WindowRecord {
   // What the window system answers for this window and its web view.
   std::unique_ptr<GtkWindowControl> control;
   std::unique_ptr<GtkWebViewControl> webview_control;
+  std::unique_ptr<WebViewRecovery> recovery;
 };
 
 runtime::IpcResponse not_found_response() {
@@ -121,6 +125,7 @@ class GtkRuntime final : public runtime::Runtime {
   // The page bridge's mark on the calls it builds itself, whose bodies are safe to read.
   const std::string body_guard_ = settings_.body_guard.empty() ? bridge::draw_invoke_key() : settings_.body_guard;
   LoopFailure failure_;
+  std::unique_ptr<DisplayLossWatch> display_watch_;
   std::shared_ptr<GLibLoopChannel> channel_;
   std::vector<std::shared_ptr<WindowRecord>> windows_;
   std::map<std::filesystem::path, WebContext> web_contexts_;
@@ -154,6 +159,7 @@ GtkRuntime::GtkRuntime(runtime::RuntimeSettings settings) : settings_(std::move(
         "another thread, turn on the runtime's any-thread option (`RuntimeSettings::any_thread`).");
   }
   if (!gtk_init_check(nullptr, nullptr)) platform::fatal_stop("failed to initialize GTK: no display");
+  display_watch_ = std::make_unique<DisplayLossWatch>(failure_);
 
   // No DPI-awareness step: GTK gives every window the scale factor of its
   // monitor by itself and reports changes per window.
@@ -258,6 +264,8 @@ std::expected<void, runtime::RuntimeError> GtkRuntime::create_window(runtime::Wi
   record->column = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
   gtk_box_pack_end(record->column, GTK_WIDGET(record->web_view), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(record->window), GTK_WIDGET(record->column));
+  limit_content_size(record->window, GTK_WIDGET(record->web_view), spec);
+  record->recovery = std::make_unique<WebViewRecovery>(record->web_view, record->webview_label);
   const std::weak_ptr<WindowRecord> loading = record;
   WindowRecord& added = *windows_.emplace_back(std::move(record));
   connect_signals(added);

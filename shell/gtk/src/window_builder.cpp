@@ -14,22 +14,6 @@ void set_icon(GtkWindow* window, const runtime::RgbaImage& icon) {
   g_object_unref(pixbuf);
 }
 
-void set_size_limits(GtkWindow* window, const runtime::WindowSpec& spec) {
-  GdkGeometry geometry{};
-  int hints = 0;
-  if (spec.min_inner_size) {
-    geometry.min_width = static_cast<int>(spec.min_inner_size->width);
-    geometry.min_height = static_cast<int>(spec.min_inner_size->height);
-    hints |= GDK_HINT_MIN_SIZE;
-  }
-  if (spec.max_inner_size) {
-    geometry.max_width = static_cast<int>(spec.max_inner_size->width);
-    geometry.max_height = static_cast<int>(spec.max_inner_size->height);
-    hints |= GDK_HINT_MAX_SIZE;
-  }
-  if (hints != 0) gtk_window_set_geometry_hints(window, nullptr, &geometry, static_cast<GdkWindowHints>(hints));
-}
-
 }  // namespace
 
 GtkWindow* build_window(const runtime::WindowSpec& spec) {
@@ -37,7 +21,6 @@ GtkWindow* build_window(const runtime::WindowSpec& spec) {
   gtk_window_set_title(window, spec.title.c_str());
   gtk_window_set_default_size(window, static_cast<int>(spec.inner_size.width),
                               static_cast<int>(spec.inner_size.height));
-  set_size_limits(window, spec);
   gtk_window_set_resizable(window, spec.resizable);
   gtk_window_set_decorated(window, spec.decorations);
   gtk_window_set_keep_above(window, spec.always_on_top);

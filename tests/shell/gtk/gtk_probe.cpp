@@ -1,7 +1,7 @@
 // A small program on the GTK runtime for the web-view tests: what it sees
 // goes to standard output as lines the tests read.
 //
-//   gtk_probe window <url> [--refuse-first-call] [--data <folder>]
+//   gtk_probe window <url> [--refuse-first-call] [--data <folder>] [--max <width>x<height>]
 //                                                 one main window on <url>
 //   gtk_probe asset-page                          the window on the asset scheme
 //   gtk_probe proxy                               events sent from another thread, then exit
@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -176,9 +177,14 @@ void run_window() {
   std::string url = g_argv[2];
   bool refuse_first = false;
   std::filesystem::path data_directory;
+  std::optional<shell::runtime::LogicalSize> max_size;
   for (int i = 3; i < g_argc; ++i) {
     if (std::strcmp(g_argv[i], "--refuse-first-call") == 0) refuse_first = true;
     if (std::strcmp(g_argv[i], "--data") == 0 && i + 1 < g_argc) data_directory = g_argv[++i];
+    unsigned width = 0, height = 0;
+    if (std::strcmp(g_argv[i], "--max") == 0 && i + 1 < g_argc &&
+        std::sscanf(g_argv[++i], "%ux%u", &width, &height) == 2)
+      max_size = shell::runtime::LogicalSize{width, height};
   }
   shell::runtime::RuntimeSettings settings = probe_settings();
   settings.key_press_hook = [](const shell::runtime::KeyPress& press) {
@@ -190,6 +196,7 @@ void run_window() {
   runtime->run(printing_callback([&](shell::runtime::Runtime& rt) {
     shell::runtime::WindowSpec spec = main_window(url, refuse_first);
     spec.webview.data_directory = data_directory;
+    spec.max_inner_size = max_size;
     must_create(rt, std::move(spec));
   }));
 }

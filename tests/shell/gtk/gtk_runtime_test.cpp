@@ -9,7 +9,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "velmora/test_support/process/child_process.hpp"
 #include "velmora/test_support/webview/page_server.hpp"
@@ -17,6 +20,7 @@
 #include "velmora/test_support/webview/screen.hpp"
 #include "velmora/test_support/webview/virtual_display.hpp"
 #include "velmora/test_support/webview/wait_limit.hpp"
+#include "velmora/test_support/webview/wayland_compositor.hpp"
 #include "velmora/test_support/webview/window_geometry.hpp"
 
 namespace {
@@ -105,6 +109,48 @@ TEST_F(GtkWindowTest, RefusesToShrinkBelowItsMinimumSize) {
     EXPECT_EQ(g.width, c.expected_width) << "asked " << c.asked_width;
     EXPECT_EQ(g.height, c.expected_height) << "asked " << c.asked_height;
   }
+}
+
+TEST_F(GtkWindowTest, GrowsNoLargerThanItsMaximumSize) {
+  start_bridge_page({"--max", "1400x900"});
+  wait_for_size(1200, 800);
+  for (ResizeCase c : {ResizeCase{1800, 1000, 1400, 900}, ResizeCase{1300, 850, 1300, 850}}) {
+    tool("xdotool", {"windowsize", window_, std::to_string(c.asked_width), std::to_string(c.asked_height)});
+    WindowGeometry g = wait_for_size(c.expected_width, c.expected_height);
+    EXPECT_EQ(g.width, c.expected_width) << "asked " << c.asked_width;
+    EXPECT_EQ(g.height, c.expected_height) << "asked " << c.asked_height;
+  }
+}
+
+// Weston draws no title bar: GTK draws the window's own, and a shadow
+// around it. The compositor is told the limits of the whole window without
+// the shadow (set_window_geometry gives what that is): the content's, with
+// the title bar added.
+TEST(GtkWaylandTest, TellsTheCompositorTheLimitsOfTheContent) {
+  WaylandCompositor compositor;
+  PageServer server(VELMORA_TEST_PAGES);
+  auto environment = compositor.environment();
+  environment.emplace_back("WAYLAND_DEBUG", "1");
+  BackgroundProcess probe(VELMORA_GTK_PROBE, {"window", server.url("bridge.html"), "--max", "1400x900"},
+                          std::move(environment));
+  // The content at its first size.
+  ASSERT_TRUE(probe.wait_for_output("window main resized 1200x800\n", wait_limit)) << probe.complete_lines();
+  std::optional<std::vector<int>> geometry, minimum, maximum;
+  std::vector<int> around;
+  for (const auto deadline = std::chrono::steady_clock::now() + wait_limit; std::chrono::steady_clock::now() < deadline;
+       std::this_thread::sleep_for(100ms)) {
+    const std::string log = probe.standard_error();
+    geometry = last_request(log, "xdg_surface.set_window_geometry");
+    minimum = last_request(log, "xdg_toplevel.set_min_size");
+    maximum = last_request(log, "xdg_toplevel.set_max_size");
+    if (!geometry || geometry->size() != 4 || !minimum || !maximum) continue;
+    around = {(*geometry)[2] - 1200, (*geometry)[3] - 800};
+    if (*maximum == std::vector<int>{1400 + around[0], 900 + around[1]}) break;
+  }
+  ASSERT_TRUE(geometry && minimum && maximum) << "no window geometry or limits";
+  EXPECT_GT(around[1], 0) << "no title bar";
+  EXPECT_EQ(*minimum, (std::vector<int>{960 + around[0], 640 + around[1]}));
+  EXPECT_EQ(*maximum, (std::vector<int>{1400 + around[0], 900 + around[1]}));
 }
 
 TEST_F(GtkWindowTest, ShowsThePageFromTheLoopbackServer) {

@@ -2,10 +2,11 @@
 """Serves the files of one folder on 127.0.0.1, on a free port the system
 picks, and records what pages report.
 
-    page_server.py PAGES SHARED_SCRIPTS
+    page_server.py PAGES SHARED_SCRIPTS [PORT]
 
 Serves PAGES, and the files of SHARED_SCRIPTS under /test-support/ (the
-page-side report() every test page loads). Prints "port N" once it listens,
+page-side report() every test page loads), on PORT when given (a server
+that comes up where another was). Prints "port N" once it listens,
 then one line per report that a page POSTs to /report/<name>:
 "report <name> <body as JSON text>", and one per header of a request whose
 name starts with "Casement-": "casement-header <method> <path> <name>".
@@ -73,6 +74,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+port = int(sys.argv[3]) if len(sys.argv) > 3 else 0
+server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
 say("port", server.server_address[1])
 server.serve_forever()

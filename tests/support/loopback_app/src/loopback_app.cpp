@@ -13,9 +13,15 @@ LoopbackAppTest::~LoopbackAppTest() {
 
 void LoopbackAppTest::start(const std::filesystem::path& folder) {
   front_end_ = std::make_unique<PageServer>(folder);
-  auto environment = display_.environment();
+  launch(front_end_->url(""), display_.environment());
+  window_ = find_window_of(display_, program_->pid());
+  ASSERT_FALSE(window_.empty()) << program_->standard_error();
+}
+
+void LoopbackAppTest::launch(const std::string& front_end_url,
+                             std::vector<std::pair<std::string, std::string>> environment) {
   // The test build of the program opens the address given here.
-  environment.emplace_back("VELMORA_TEST_FRONT_END_URL", front_end_->url(""));
+  environment.emplace_back("VELMORA_TEST_FRONT_END_URL", front_end_url);
   environment.emplace_back("VELMORA_TEST_INVOKE_KEY", std::string(invoke_key));
   environment.emplace_back("VELMORA_TEST_BODY_GUARD", std::string(body_guard));
   // Browsing data and cache of this run only: no page of another test is
@@ -23,8 +29,6 @@ void LoopbackAppTest::start(const std::filesystem::path& folder) {
   environment.emplace_back("XDG_DATA_HOME", scratch().string());
   program_ =
       std::make_unique<BackgroundProcess>(VELMORA_LOOPBACK_PROGRAM, std::vector<std::string>{}, std::move(environment));
-  window_ = find_window_of(display_, program_->pid());
-  ASSERT_FALSE(window_.empty()) << program_->standard_error();
 }
 
 std::string LoopbackAppTest::secrets_script() {
@@ -53,7 +57,14 @@ WindowGeometry LoopbackAppTest::wait_for_size(int width, int height) {
 }
 
 nlohmann::json LoopbackAppTest::report(const std::string& name, PageServer* server) {
-  auto body = (server ? server : front_end_.get())->wait_for_report(name);
+  return parse_report(name, (server ? server : front_end_.get())->wait_for_report(name));
+}
+
+nlohmann::json LoopbackAppTest::nth_report(const std::string& name, std::size_t n) {
+  return parse_report(name + " number " + std::to_string(n), front_end_->wait_for_nth_report(name, n));
+}
+
+nlohmann::json LoopbackAppTest::parse_report(const std::string& name, const std::optional<std::string>& body) {
   EXPECT_TRUE(body) << "no report " << name << "\n" << program_->standard_error();
   if (!body) return nlohmann::json();
   auto value = nlohmann::json::parse(*body, nullptr, /*allow_exceptions=*/false);

@@ -1,6 +1,7 @@
 #include "velmora/test_support/webview/virtual_display.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -65,6 +66,11 @@ process::ChildProcessResult VirtualDisplay::run_tool(const std::string& program,
 std::unique_ptr<BackgroundProcess> VirtualDisplay::start(const std::string& program,
                                                          std::vector<std::string> arguments) const {
   return std::make_unique<BackgroundProcess>(program, std::move(arguments), environment());
+}
+
+void VirtualDisplay::kill_server() {
+  ::kill(server_->pid(), SIGKILL);
+  server_->wait(wait_limit);
 }
 
 std::string find_window_of(const VirtualDisplay& display, int pid) {

@@ -19,8 +19,10 @@ class ApplicationState {
   ApplicationState& operator=(const ApplicationState&) = default;
 };
 
+// Weak: the groups and records that keep it belong to the application
+// manager, which what it owns must not keep alive.
 struct ApplicationHandle {
-  std::shared_ptr<ApplicationState> state;
+  std::weak_ptr<ApplicationState> state;
 };
 
 }  // namespace velmora::shell::groups

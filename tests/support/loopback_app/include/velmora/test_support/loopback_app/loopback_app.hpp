@@ -9,8 +9,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "velmora/test_support/webview/background_process.hpp"
@@ -41,6 +43,9 @@ class LoopbackAppTest : public ::testing::Test {
   // Serves `folder` as the front end, starts the program and waits for its
   // window.
   void start(const std::filesystem::path& folder);
+  // Starts the program on the front end at `front_end_url`, with the
+  // `environment` of a display, and waits for nothing.
+  void launch(const std::string& front_end_url, std::vector<std::pair<std::string, std::string>> environment);
 
   // Runs an X tool on the display; a failing tool fails the test.
   std::string tool(const std::string& program, std::vector<std::string> arguments);
@@ -51,6 +56,8 @@ class LoopbackAppTest : public ::testing::Test {
 
   // The report a page sent to `server` (the front end by default), as JSON.
   nlohmann::json report(const std::string& name, webview::PageServer* server = nullptr);
+  // Report number `n` (from 0) named `name` that the front end was sent.
+  nlohmann::json nth_report(const std::string& name, std::size_t n);
 
   // A folder of the test's own, removed at the end.
   const std::filesystem::path& scratch() const { return scratch_.path(); }
@@ -59,6 +66,9 @@ class LoopbackAppTest : public ::testing::Test {
   // each a name and its text: what a page learns only while the test runs.
   std::filesystem::path pages_with(const std::filesystem::path& pages,
                                    const std::vector<std::pair<std::string, std::string>>& files);
+
+  // The report `body`, named `name` in a failure, as JSON.
+  nlohmann::json parse_report(const std::string& name, const std::optional<std::string>& body);
 
   webview::VirtualDisplay display_;
   webview::ScratchFolder scratch_{"app-test"};

@@ -33,6 +33,9 @@ class VirtualDisplay {
   // Starts a program on this display in the background.
   std::unique_ptr<BackgroundProcess> start(const std::string& program, std::vector<std::string> arguments) const;
 
+  // Kills the X server, as a display that goes away under its clients.
+  void kill_server();
+
  private:
   std::unique_ptr<BackgroundProcess> server_;
   std::unique_ptr<BackgroundProcess> window_manager_;
