@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need;
-# `setup.sh fuzz` adds the compiler the fuzz targets are built with.
-# Quick and silent when everything is already there.
+# Installs the Debian packages the build, the program and the tests need,
+# and the page scripts' linter from npm; `setup.sh fuzz` adds the compiler
+# the fuzz targets are built with. Quick and silent when everything is
+# already there.
 set -euo pipefail
 
 packages=(
@@ -20,10 +21,20 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# npm comes with some builds of Node.js and is a package of its own in Debian's.
+command -v npm >/dev/null || missing+=(npm)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "installing: ${missing[*]}" >&2
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}" >&2
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The page scripts' linter, as its lock file pins it.
+lint="$(cd "$(dirname "$0")/.." && pwd)/tests/lint"
+if [ ! -f "$lint/node_modules/.package-lock.json" ] || [ "$lint/package-lock.json" -nt "$lint/node_modules/.package-lock.json" ]; then
+  echo "installing the page scripts' linter" >&2
+  npm ci --prefix "$lint" --no-audit --no-fund --loglevel=error >/dev/null
+fi

@@ -154,4 +154,6 @@ std::string json_text(const nlohmann::json& value) {
   return text;
 }
 
+std::string js_string(std::string_view text) { return json_text(nlohmann::json(text)); }
+
 }  // namespace velmora::shell::bridge

@@ -1,23 +1,20 @@
 #include "velmora/shell/bridge/page_channel.hpp"
 
-#include <fmt/format.h>
-
 #include "velmora/shell/bridge/json_text.hpp"
-#include "velmora/shell/bridge/script_template.hpp"
+#include "velmora/shell/bridge/script_call.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::bridge {
 namespace {
 
-// The message goes in as the text of a string that the page parses, so that
-// it means what JSON means (an own "__proto__" member stays one).
+// The message goes in as a JSON string the page parses, so that it means what
+// JSON means (an own "__proto__" member stays one).
 std::string run_callback_script(std::uint32_t channel_id, std::string_view json) {
-  return fmt::format("window.{}.runCallback({}, JSON.parse({}))", protocol::internals_object, channel_id,
-                     js_string(json));
+  return page_function_call(protocol::internals_object, "runCallbackWithJson", {channel_id, json});
 }
 
 std::string fetch_script(std::uint32_t channel_id, std::uint32_t data_id) {
-  return fmt::format("window.{}.fetchChannelData({}, {})", protocol::internals_object, data_id, channel_id);
+  return page_function_call(protocol::internals_object, "fetchChannelData", {data_id, channel_id});
 }
 
 }  // namespace

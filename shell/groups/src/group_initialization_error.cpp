@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "velmora/shell/bridge/script_template.hpp"
+#include "velmora/shell/bridge/json_text.hpp"
 
 namespace velmora::shell::groups {
 namespace {

@@ -70,7 +70,7 @@ std::vector<PageScript> GroupStore::page_scripts() const {
   platform::PoisoningMutex::Guard guard(lock_);
   std::vector<PageScript> scripts;
   for (const auto& g : groups_)
-    if (auto script = g->page_script()) scripts.push_back({wrap_page_script(script->text), script->main_frame_only});
+    if (auto script = g->page_script()) scripts.push_back(std::move(*script));
   return scripts;
 }
 

@@ -6,8 +6,7 @@
 
 #include "velmora/shell/bridge/json_text.hpp"
 #include "velmora/shell/bridge/page_channel.hpp"
-#include "velmora/shell/bridge/script_template.hpp"
-#include "velmora/shell/groups/listener_page_names.hpp"
+#include "velmora/shell/bridge/script_call.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
 namespace velmora::shell::groups {
@@ -22,13 +21,6 @@ ListenerTarget listener_target_of(const EventTarget& target) {
   return {};
 }
 
-// The page names go in as JSON strings, like every value written into a script.
-std::string page_names_prelude() {
-  return fmt::format("const storeName = {}; const dispatcherName = {};",
-                     bridge::json_text(nlohmann::json(listener_store_page_name)),
-                     bridge::json_text(nlohmann::json(listener_dispatcher_page_name)));
-}
-
 }  // namespace
 
 bool listener_hears(const ListenerTarget& listener, const ListenerTarget& sent) {
@@ -39,70 +31,22 @@ bool listener_hears(const ListenerTarget& listener, const ListenerTarget& sent) 
 }
 
 std::string listen_script(const Listener& listener) {
-  // The store and the dispatcher are made by the first listener of a page;
-  // the store maps an event name to its listeners by id.
-  return fmt::format(R"js((function () {{
-  {}
-  const own = Object.prototype.hasOwnProperty;
-  if (!own.call(window, storeName)) {{
-    Object.defineProperty(window, storeName, {{ value: Object.create(null), writable: false, configurable: false }});
-  }}
-  if (!own.call(window, dispatcherName)) {{
-    Object.defineProperty(window, dispatcherName, {{
-      value: function (eventData) {{
-        const store = window[storeName];
-        const listeners = own.call(store, eventData.event) ? store[eventData.event] : undefined;
-        const listener = listeners && own.call(listeners, eventData.id) ? listeners[eventData.id] : undefined;
-        if (listener) {{
-          window.{}.runCallback(listener.handlerId, eventData);
-        }}
-      }},
-      writable: false,
-      configurable: false
-    }});
-  }}
-  const store = window[storeName];
-  const event = {};
-  if (!own.call(store, event)) {{
-    store[event] = Object.create(null);
-  }}
-  store[event][{}] = {{ handlerId: {} }};
-}})();)js",
-                     page_names_prelude(), protocol::internals_object,
-                     bridge::json_text(nlohmann::json(listener.event)), listener.id, listener.handler);
+  return bridge::page_function_call(protocol::event_internals_object, "listen",
+                                    {listener.event, listener.id, listener.handler});
 }
 
 std::string unlisten_script(std::string_view event, std::uint32_t id) {
-  return fmt::format(
-      "(function () {{ const internals = window.{}; "
-      "if (internals) {{ internals.unregisterListener({}, {}); }} }})();",
-      protocol::event_internals_object, bridge::json_text(nlohmann::json(event)), id);
+  return bridge::page_function_call(protocol::event_internals_object, "unregisterListener", {event, id});
 }
 
-std::string delivery_script(const Listener& listener, std::string_view payload, bridge::ChannelDataQueue& queue) {
-  // {"event":…,"id":…,"payload":…}, the keys in the order a model of it writes them.
-  std::string event_data = R"({"event":)";
-  bridge::append_json_text(event_data, nlohmann::json(listener.event));
-  event_data += fmt::format(R"(,"id":{},"payload":)", listener.id);
-  event_data.reserve(event_data.size() + payload.size() + 1);
-  event_data.append(payload);
-  event_data.push_back('}');
-  // A page without the dispatcher (reloaded since it listened) ignores the
-  // event. The data goes in as the text of a string that the page parses, so
-  // that it means what JSON means (an own "__proto__" member stays one).
-  if (event_data.size() <= bridge::max_inline_json_bytes) {
-    return fmt::format(
-        "(function () {{ {} const dispatch = window[dispatcherName]; "
-        "if (typeof dispatch === \"function\") {{ dispatch(JSON.parse({})); }} }})();",
-        page_names_prelude(), bridge::js_string(event_data));
-  }
-  const std::uint32_t data_id = queue.store(bridge::JsonText{std::move(event_data)});
-  return fmt::format(
-      "(function () {{ {} const dispatch = window[dispatcherName]; "
-      "if (typeof dispatch !== \"function\") {{ return; }} "
-      "const internals = window.{}; "
-      "internals.fetchChannelData({}, internals.transformCallback(dispatch, true)); }})();",
-      page_names_prelude(), protocol::internals_object, data_id);
+std::string delivery_script(std::string_view event, const std::vector<std::uint32_t>& ids, std::string_view payload,
+                            bridge::ChannelDataQueue& queue) {
+  // The payload goes in as a JSON string the page parses, so that it means
+  // what JSON means (an own "__proto__" member stays one).
+  if (payload.size() <= bridge::max_inline_json_bytes)
+    return bridge::page_function_call(protocol::event_internals_object, "deliver", {event, ids, payload});
+  const std::uint32_t data_id = queue.store(bridge::JsonText{std::string(payload)});
+  return bridge::page_function_call(protocol::event_internals_object, "deliverQueued", {event, ids, data_id});
 }
 
 ListenerTable::ListenerTable(IdSource next_id, ScriptRunner run_script, QueueSource queue)
@@ -147,12 +91,17 @@ void ListenerTable::deliver(std::string_view event, std::string_view payload, co
       if (listener.event == event && listener_hears(listener.target, target)) hearing.push_back(listener);
   }
   std::ranges::sort(hearing, {}, &Listener::id);
+  // One delivery for each page, in the order of its first listener.
+  std::vector<std::pair<std::string_view, std::vector<std::uint32_t>>> pages;
+  for (const auto& listener : hearing) {
+    auto page = std::ranges::find(pages, listener.webview_label, &decltype(pages)::value_type::first);
+    if (page == pages.end()) page = pages.insert(pages.end(), {listener.webview_label, {}});
+    page->second.push_back(listener.id);
+  }
   // No lock is held while scripts go to the pages.
   std::vector<std::string> gone;
-  for (const auto& listener : hearing) {
-    if (std::ranges::find(gone, listener.webview_label) != gone.end()) continue;
-    if (!run_script_(listener.webview_label, delivery_script(listener, payload, queue_())))
-      gone.push_back(listener.webview_label);
+  for (const auto& [webview, ids] : pages) {
+    if (!run_script_(webview, delivery_script(event, ids, payload, queue_()))) gone.emplace_back(webview);
   }
   if (gone.empty()) return;
   // A web view that no longer exists keeps no listeners.

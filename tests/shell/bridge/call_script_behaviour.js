@@ -1,5 +1,7 @@
-// Drives the rendered call script in node with a stand-in for fetch and for
-// the shell's script world. Usage: node call_script_behaviour.js FILE ORDER
+// Drives the page bridge's scripts in node, the call script and the shell's
+// world script as they are in the tree, with stand-ins for fetch and for
+// the message channel. Usage: node call_script_behaviour.js SCRIPTS ORDER
+// (the folder of the scripts, and "shell-first" or "page-first").
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
@@ -18,10 +20,10 @@ globalThis.fetch = async (url, init) => {
   return reply(init.body instanceof Uint8Array ? "[]" : init.body, "application/json", 200, "ok");
 };
 // The document, where the shell's world offers the bridge its relay at
-// document start; `node call_script_behaviour.js FILE shell-first` starts
-// the shell's world before the bridge, as the web view may (any other
-// second argument starts it after).
+// document start; with ORDER "shell-first" the shell's world starts before
+// the bridge, as the web view may run them.
 globalThis.document = new EventTarget();
+document.createElement = () => new EventTarget();
 class FocusEvent extends Event {
   #relatedTarget;
   constructor(type, init = {}) {
@@ -31,12 +33,9 @@ class FocusEvent extends Event {
   get relatedTarget() { return this.#relatedTarget; }
 }
 globalThis.FocusEvent = FocusEvent;
-// A call is one text: the head "<callback> <error> <j|b> <key> <encoded
-// command>" with the page's own headers after it as JSON, then the body;
-// read here into what the host makes of it, the bridge's headers winning
-// over the page's. Its reply is the head "<id> <status> <reply status|-> <b|t>
-// <content type>", or "<id>" alone for a served call's JSON answer, then the
-// body.
+globalThis.origin = "https://app.velmora.dev";
+// A call is one text (channel_text.js); read here into what the host makes
+// of it, the bridge's headers winning over the page's.
 const bridgeNames = ["content-type", "casement-callback", "casement-error", "casement-invoke-key"];
 function readCall(text) {
   assert.strictEqual(typeof text, "string");
@@ -56,34 +55,58 @@ const longReplyText = (call, { body, status, ipcStatus, contentType, bytes }) =>
 // As the host writes it.
 const replyText = (call, reply) => reply.status === 200 && reply.ipcStatus === "ok" &&
   reply.contentType === "application/json" && !reply.bytes ? `${call.id}\n${reply.body}` : longReplyText(call, reply);
-// The shell's world: its relay, what reaches it, and the replies it hands back.
-const relay = new EventTarget();
-const posted = [];
-relay.addEventListener("casement-ipc-call", (e) => posted.push(readCall(e.detail)));
-const answerOn = (detail) => relay.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail }));
-const replyTo = (call, reply) => answerOn(replyText(call, reply));
-let handedOver = false;
-function offerRelay() {
-  if (!handedOver) {
-    handedOver = !document.dispatchEvent(new FocusEvent("casement-relay-offer", { relatedTarget: relay, cancelable: true }));
-  }
-}
-const shellFirst = process.argv[3] === "shell-first";
-if (shellFirst) {
-  document.addEventListener("casement-relay-ask", offerRelay);
-  offerRelay();
-  assert.strictEqual(handedOver, false);
-}
 
-eval(fs.readFileSync(process.argv[2], "utf8"));
+// The message channel of the shell's world: what reaches it, each text's
+// first line the document's origin, and the answers the test gives.
+const posted = [];
+const answers = new Map();
+globalThis.webkit = { messageHandlers: { casementIpc: { postMessage(text) {
+  const line = text.indexOf("\n");
+  assert.strictEqual(text.slice(0, line), globalThis.origin);
+  const call = readCall(text.slice(line + 1));
+  posted.push(call);
+  return new Promise((resolve, reject) => answers.set(call.id, { resolve, reject }));
+} } } };
+const replyTo = (call, reply) => answers.get(call.id).resolve(replyText(call, reply));
+const scripts = process.argv[2];
+const script = (name) => eval(fs.readFileSync(`${scripts}/${name}.js`, "utf8"));
+const channelText = () => script("channel_text")();
+const values = {
+  internals: "__CASEMENT_INTERNALS__", osName: "linux", channelFetchKey: "plugin:__casement_channel__|fetch",
+  invokeKey: "0123456789abcdefghij", bodyGuard: "jihgfedcba9876543210", callEvent: "casement-ipc-call",
+  replyEvent: "casement-ipc-reply", relayOfferEvent: "casement-relay-offer", relayAskEvent: "casement-relay-ask",
+  ipcAddress: "ipc://localhost/", channelIdHeader: "Casement-Channel-Id", callbackHeader: "Casement-Callback",
+  errorHeader: "Casement-Error", invokeKeyHeader: "Casement-Invoke-Key", bodyGuardHeader: "Casement-Body-Guard",
+  ipcStatusHeader: "Casement-Ipc-Status",
+};
+const worldValues = { channel: "casementIpc", offerEvent: "casement-relay-offer", askEvent: "casement-relay-ask",
+  callEvent: "casement-ipc-call", replyEvent: "casement-ipc-reply" };
+// The relay, as the shell's world offers it.
+let relay = null;
+document.addEventListener("casement-relay-offer", (e) => { relay ??= e.relatedTarget; });
+const answerOn = (detail) => relay.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail }));
+const startWorld = () => script("channel_world")(worldValues, channelText());
+const startBridge = () => script("call")(values, script("message_processing"), channelText());
+if (process.argv[3] === "shell-first") {
+  startWorld();
+  startBridge();
+} else {
+  startBridge();
+  startWorld();
+}
+assert.ok(relay !== null);
 const bridge = window.__CASEMENT_INTERNALS__;
-if (!shellFirst) offerRelay();
 // The bridge took the relay, and takes no page's offer later.
-assert.strictEqual(handedOver, true);
 assert.strictEqual(document.dispatchEvent(new FocusEvent("casement-relay-offer",
   { relatedTarget: new EventTarget(), cancelable: true })), true);
+// Nothing of a call or a reply passes the document, but what the test
+// dispatches there itself.
+const seenByThePage = [];
+let testsOwn = false;
+for (const type of ["casement-ipc-call", "casement-ipc-reply", "casement-relay-offer", "casement-relay-ask"]) {
+  document.addEventListener(type, () => testsOwn || seenByThePage.push(type));
+}
 // What the page changes after the bridge started reaches none of its calls.
-const bridgeFetch = globalThis.fetch;
 const pageHooks = [];
 globalThis.fetch = () => {
   pageHooks.push("fetch");
@@ -185,8 +208,10 @@ process.on("exit", () => {
     answerOn(detail);
   }
   // Nor do replies on the document.
+  testsOwn = true;
   document.dispatchEvent(new CustomEvent("casement-ipc-reply", { detail: replyText(posted[0], { ...json, body: "0" }) }));
-  replyTo({ id: 999999 }, { ...json, body: "1" });
+  testsOwn = false;
+  answerOn(replyText({ id: 999999 }, { ...json, body: "1" }));
   replyTo(posted[0], { ...json, body: '{"answer":[1]}' });
   assert.deepStrictEqual(await viaMessage, { answer: [1] });
   replyTo(posted[1], { ...json, ipcStatus: "error", body: '"refused"' });
@@ -205,22 +230,27 @@ process.on("exit", () => {
   const long = bridge.invoke("plugin:x|long");
   const broken = bridge.invoke("plugin:x|broken_json");
   await tick();
+  const brokenRejects = assert.rejects(broken, (e) => typeof e === "string" && e.startsWith("SyntaxError"));
   answerOn(longReplyText(posted[4], { ...json, body: "[6]" }));
   replyTo(posted[5], { ...json, body: "{not json" });
   assert.deepStrictEqual(await long, [6]);
-  await assert.rejects(broken, (e) => typeof e === "string" && e.startsWith("SyntaxError"));
-  // A call the host left unanswered comes back as its id, and rejects.
+  await brokenRejects;
+  // A call the host leaves unanswered, or whose post fails, rejects.
   const unanswered = bridge.invoke("plugin:x|unanswered");
+  const failed = bridge.invoke("plugin:x|failed");
   await tick();
-  answerOn(posted[6].id);
-  await assert.rejects(unanswered, (e) => e === "the host did not answer the call");
+  const rejections = [unanswered, failed].map((call) => assert.rejects(call, (e) => e === "the host did not answer the call"));
+  answers.get(posted[6].id).resolve(undefined);
+  answers.get(posted[7].id).reject(new Error("gone"));
+  await Promise.all(rejections);
   // An empty command is a call like any other.
   const empty = bridge.invoke("");
   await tick();
-  assert.strictEqual(posted[7].cmd, "");
-  replyTo(posted[7], { ...json, ipcStatus: "error", body: '"Command  not found"' });
+  assert.strictEqual(posted[8].cmd, "");
+  replyTo(posted[8], { ...json, ipcStatus: "error", body: '"Command  not found"' });
   await assert.rejects(empty, (e) => e === "Command  not found");
-  assert.strictEqual(posted.length, 8);
+  assert.strictEqual(posted.length, 9);
+  assert.deepStrictEqual(seenByThePage, []);
   finished = true;
 })().catch((e) => {
   console.error(e);

@@ -1,10 +1,11 @@
-# Renders the page scripts and has node check each one's syntax.
+# Renders the page scripts and has node check each one's syntax, and each
+# script of the tree below SOURCES (its */scripts folders) too.
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${RENDER} ${OUT} RESULT_VARIABLE rendered)
 if(NOT rendered EQUAL 0)
   message(FATAL_ERROR "rendering the page scripts failed: ${rendered}")
 endif()
-file(GLOB scripts ${OUT}/*.js)
+file(GLOB scripts ${OUT}/*.js ${SOURCES}/*/scripts/*.js)
 list(LENGTH scripts count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no page scripts were rendered")

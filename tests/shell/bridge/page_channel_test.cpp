@@ -3,8 +3,8 @@
 #include <string>
 
 #include "velmora/shell/bridge/channel_data_queue.hpp"
+#include "velmora/shell/bridge/json_text.hpp"
 #include "velmora/shell/bridge/page_channel.hpp"
-#include "velmora/shell/bridge/script_template.hpp"
 
 namespace velmora::shell::bridge {
 namespace {
@@ -19,7 +19,7 @@ TEST(PageChannel, TheFirstStoredPayloadOfTheProcessGetsIdZero) {
       {
         ChannelDataQueue queue;
         const std::string script = channel_delivery_script(3, json_of_size(8192), queue);
-        const bool ok = script == "window.__CASEMENT_INTERNALS__.fetchChannelData(0, 3)" && queue.take(0) &&
+        const bool ok = script == "window.__CASEMENT_INTERNALS__?.fetchChannelData(0, 3);" && queue.take(0) &&
                         next_channel_data_id() == 1;
         std::exit(ok ? 0 : 1);
       },
@@ -30,23 +30,23 @@ TEST(PageChannel, SmallPayloadsGoInlineAndLargeOnesThroughTheQueue) {
   ChannelDataQueue queue;
   const std::string inline_json = channel_delivery_script(5, json_of_size(8191), queue);
   EXPECT_EQ(inline_json,
-            "window.__CASEMENT_INTERNALS__.runCallback(5, JSON.parse(" + js_string(json_of_size(8191).dump()) + "))");
+            "window.__CASEMENT_INTERNALS__?.runCallbackWithJson(5, " + js_string(json_of_size(8191).dump()) + ");");
 
   const std::string queued_json = channel_delivery_script(5, json_of_size(8192), queue);
   std::uint32_t id = 0;
-  ASSERT_EQ(std::sscanf(queued_json.c_str(), "window.__CASEMENT_INTERNALS__.fetchChannelData(%u, 5)", &id), 1)
+  ASSERT_EQ(std::sscanf(queued_json.c_str(), "window.__CASEMENT_INTERNALS__?.fetchChannelData(%u, 5);", &id), 1)
       << queued_json;
   const auto stored = queue.take(id);
   ASSERT_TRUE(stored);
   EXPECT_EQ(std::get<JsonText>(*stored).text, json_of_size(8192).dump());
 
   const std::vector<std::uint8_t> small(1023, 7);
-  EXPECT_EQ(channel_delivery_script(5, small, queue), "window.__CASEMENT_INTERNALS__.runCallback(5, JSON.parse(" +
-                                                          js_string(nlohmann::json(small).dump()) + "))");
+  EXPECT_EQ(channel_delivery_script(5, small, queue),
+            "window.__CASEMENT_INTERNALS__?.runCallbackWithJson(5, " + js_string(nlohmann::json(small).dump()) + ");");
 
   const std::vector<std::uint8_t> large(1024, 7);
   const std::string queued_bytes = channel_delivery_script(5, large, queue);
-  ASSERT_EQ(std::sscanf(queued_bytes.c_str(), "window.__CASEMENT_INTERNALS__.fetchChannelData(%u, 5)", &id), 1)
+  ASSERT_EQ(std::sscanf(queued_bytes.c_str(), "window.__CASEMENT_INTERNALS__?.fetchChannelData(%u, 5);", &id), 1)
       << queued_bytes;
   const auto stored_bytes = queue.take(id);
   ASSERT_TRUE(stored_bytes);
@@ -56,7 +56,7 @@ TEST(PageChannel, SmallPayloadsGoInlineAndLargeOnesThroughTheQueue) {
 TEST(PageChannel, TextCannotBreakOutOfTheDeliveredLiteral) {
   ChannelDataQueue queue;
   const std::string script = channel_delivery_script(1, nlohmann::json("\"); alert(1); (\""), queue);
-  EXPECT_EQ(script, R"(window.__CASEMENT_INTERNALS__.runCallback(1, JSON.parse("\"\\\"); alert(1); (\\\"\"")))");
+  EXPECT_EQ(script, R"(window.__CASEMENT_INTERNALS__?.runCallbackWithJson(1, "\"\\\"); alert(1); (\\\"\"");)");
 }
 
 TEST(PageChannel, SendHandsTheScriptToThePage) {
@@ -65,7 +65,7 @@ TEST(PageChannel, SendHandsTheScriptToThePage) {
   PageChannel channel(9, queue, [&](std::string script) { evaluated.push_back(std::move(script)); });
   channel.send(nlohmann::json{{"id", "quit"}});
   ASSERT_EQ(evaluated.size(), 1u);
-  EXPECT_EQ(evaluated[0], R"(window.__CASEMENT_INTERNALS__.runCallback(9, JSON.parse("{\"id\":\"quit\"}")))");
+  EXPECT_EQ(evaluated[0], R"(window.__CASEMENT_INTERNALS__?.runCallbackWithJson(9, "{\"id\":\"quit\"}");)");
 }
 
 }  // namespace

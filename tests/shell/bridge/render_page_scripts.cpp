@@ -1,5 +1,6 @@
-// Writes the page scripts as the shell renders them, each into its own file
-// of the given folder, for a syntax check by a JS engine.
+// Writes the page scripts as the shell renders them, called with their
+// values, each into its own file of the given folder, for a syntax check by
+// a JS engine: the scripts themselves are checked in the tree.
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,6 @@
 #include "velmora/shell/groups/drag_region_script.hpp"
 #include "velmora/shell/groups/event_page_script.hpp"
 #include "velmora/shell/groups/os_name.hpp"
-#include "velmora/shell/groups/page_script.hpp"
 #include "velmora/shell/groups/path_page_script.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
@@ -44,10 +44,10 @@ int main(int argc, char** argv) {
                                  "\u2029\"); throw 2; (\""};
   const bool ok = write(folder / "call_script.js", render_call_script(values)) &&
                   write(folder / "call_script_hostile_values.js", render_call_script(hostile)) &&
-                  write(folder / "path_linux.js", wrap_page_script(path_page_script("linux"))) &&
-                  write(folder / "path_windows.js", wrap_page_script(path_page_script("windows"))) &&
-                  write(folder / "event.js", wrap_page_script(event_page_script())) &&
-                  write(folder / "drag_region.js", wrap_page_script(drag_region_script())) &&
+                  write(folder / "path_linux.js", path_page_script("linux")) &&
+                  write(folder / "path_windows.js", path_page_script("windows")) &&
+                  write(folder / "event.js", event_page_script()) &&
+                  write(folder / "drag_region.js", drag_region_script()) &&
                   write(folder / "channel_world.js", channel_world_script());
   return ok ? 0 : 1;
 }

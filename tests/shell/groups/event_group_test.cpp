@@ -21,29 +21,32 @@ struct SentScript {
   std::string script;
 };
 
+// The arguments of each call of `function` of the event internals in the
+// scripts sent to `webview`, as JSON.
 class EventGroupTest : public ::testing::Test {
  protected:
-  // Listener ids delivered to `webview`, in order.
-  std::vector<std::uint32_t> delivered_to(const std::string& webview) const {
-    std::vector<std::uint32_t> ids;
-    for (const auto& event : delivered_events(webview)) ids.push_back(event["id"].get<std::uint32_t>());
-    return ids;
-  }
-  std::vector<nlohmann::json> delivered_events(const std::string& webview) const {
-    std::vector<nlohmann::json> events;
-    for (const auto& text : delivered_texts(webview)) events.push_back(nlohmann::json::parse(text));
-    return events;
-  }
-  // The event texts delivered inline to `webview`: each goes as a string
-  // that the page parses.
-  std::vector<std::string> delivered_texts(const std::string& webview) const {
-    static const std::regex inline_delivery(R"(dispatch\(JSON\.parse\((".*")\)\); \} \}\)\(\);$)");
-    std::vector<std::string> texts;
+  std::vector<nlohmann::json> calls_of(const std::string& webview, const std::string& function) const {
+    const std::regex call("^window\\.__CASEMENT_EVENT_INTERNALS__\\?\\." + function + "\\((.*)\\);$");
+    std::vector<nlohmann::json> calls;
     for (const auto& sent : sent_) {
       std::smatch match;
-      if (sent.webview == webview && std::regex_search(sent.script, match, inline_delivery))
-        texts.push_back(nlohmann::json::parse(match[1].str()).get<std::string>());
+      if (sent.webview == webview && std::regex_search(sent.script, match, call))
+        calls.push_back(nlohmann::json::parse("[" + match[1].str() + "]"));
     }
+    return calls;
+  }
+  // Listener ids delivered to `webview` inline, in order.
+  std::vector<std::uint32_t> delivered_to(const std::string& webview) const {
+    std::vector<std::uint32_t> ids;
+    for (const auto& call : calls_of(webview, "deliver"))
+      for (const auto& id : call[1]) ids.push_back(id.get<std::uint32_t>());
+    return ids;
+  }
+  // The payload texts delivered inline to `webview`: each goes as a string
+  // that the page parses.
+  std::vector<std::string> delivered_payloads(const std::string& webview) const {
+    std::vector<std::string> texts;
+    for (const auto& call : calls_of(webview, "deliver")) texts.push_back(call[2].get<std::string>());
     return texts;
   }
   void forget_scripts() { sent_.clear(); }
@@ -68,10 +71,10 @@ TEST_F(EventGroupTest, ListenerIdsCountFromZeroAcrossPagesAndReachTheCallersStor
   EXPECT_EQ(answer(group_, "listen", R"({"event": "a", "handler": 12})", "other"), "1");
   EXPECT_EQ(answer(group_, "listen", R"({"event": "b", "handler": 13})", "main"), "2");
   ASSERT_EQ(sent_.size(), 3u);
-  EXPECT_EQ(sent_[1].webview, "other");
-  EXPECT_NE(sent_[1].script.find(R"(store[event][1] = { handlerId: 12 })"), std::string::npos) << sent_[1].script;
-  EXPECT_NE(sent_[1].script.find(R"("__internal_unstable_listeners_object_id__")"), std::string::npos);
-  EXPECT_NE(sent_[1].script.find(R"("__internal_unstable_listeners_function_id__")"), std::string::npos);
+  const std::vector<nlohmann::json> other{nlohmann::json{"a", 1, 12}};
+  EXPECT_EQ(calls_of("other", "listen"), other);
+  const std::vector<nlohmann::json> main{nlohmann::json{"a", 0, 11}, nlohmann::json{"b", 2, 13}};
+  EXPECT_EQ(calls_of("main", "listen"), main);
 }
 
 TEST_F(EventGroupTest, EmitReachesEveryListenerOfTheEventWithItsPayload) {
@@ -83,7 +86,7 @@ TEST_F(EventGroupTest, EmitReachesEveryListenerOfTheEventWithItsPayload) {
   EXPECT_EQ(answer(group_, "emit", R"({"event": "a", "payload": {"n": 5}})", "main"), "null");
   EXPECT_EQ(delivered_to("main"), std::vector<std::uint32_t>{0});
   EXPECT_EQ(delivered_to("other"), std::vector<std::uint32_t>{1});
-  EXPECT_EQ(delivered_events("main").at(0), (nlohmann::json{{"event", "a"}, {"id", 0}, {"payload", {{"n", 5}}}}));
+  EXPECT_EQ(calls_of("main", "deliver").at(0), (nlohmann::json{"a", {0}, R"({"n":5})"}));
 }
 
 TEST_F(EventGroupTest, ListenersGetThePayloadAsThePageWroteIt) {
@@ -91,9 +94,7 @@ TEST_F(EventGroupTest, ListenersGetThePayloadAsThePageWroteIt) {
   forget_scripts();
   answer(group_, "emit", R"({"payload": {"z": [1.50, 2e3], "a": "b  c"}, "event": "a"})", "main");
   ASSERT_EQ(sent_.size(), 1u);
-  EXPECT_EQ(delivered_texts("main"),
-            std::vector<std::string>{R"({"event":"a","id":0,"payload":{"z":[1.50,2e3],"a":"b  c"}})"})
-      << sent_[0].script;
+  EXPECT_EQ(delivered_payloads("main"), std::vector<std::string>{R"({"z":[1.50,2e3],"a":"b  c"})"}) << sent_[0].script;
 }
 
 TEST(ListenerTargetTest, WhichListenersHearWhichTargets) {
@@ -154,30 +155,38 @@ TEST_F(EventGroupTest, UnlistenStopsDeliveryButOnlyForTheListenersOwnPage) {
   forget_scripts();
   EXPECT_EQ(answer(group_, "unlisten", R"({"event": "a", "eventId": 0})", "main"), "null");
   ASSERT_EQ(sent_.size(), 1u);
-  EXPECT_NE(sent_[0].script.find(R"(unregisterListener("a", 0))"), std::string::npos);
+  const std::vector<nlohmann::json> removed{nlohmann::json{"a", 0}};
+  EXPECT_EQ(calls_of("main", "unregisterListener"), removed);
   answer(group_, "emit", R"({"event": "a"})");
   EXPECT_EQ(delivered_to("main"), std::vector<std::uint32_t>{});
   EXPECT_EQ(answer(group_, "unlisten", R"({"event": "a"})"), R"(error: event.unlisten: missing argument "eventId")");
 }
 
-TEST_F(EventGroupTest, EventsAboveTheInlineLimitWaitInTheQueueForTheFetch) {
+// One delivery for each page, its listeners in id order: a payload of at
+// most the inline limit goes in the script, a larger one waits in the queue,
+// once for the page, for its fetch.
+TEST_F(EventGroupTest, EachPageGetsOneDeliveryAndLargePayloadsWaitInTheQueue) {
   answer(group_, "listen", R"({"event": "e", "handler": 1})", "main");
-  // The event data the page receives is {"event":"e","id":0,"payload":"xx..."}.
-  const std::size_t overhead = nlohmann::json{{"event", "e"}, {"id", 0}, {"payload", ""}}.dump().size();
+  answer(group_, "listen", R"({"event": "e", "handler": 2})", "other");
+  answer(group_, "listen", R"({"event": "e", "handler": 3})", "main");
   for (const std::size_t size : {bridge::max_inline_json_bytes, bridge::max_inline_json_bytes + 1}) {
     forget_scripts();
-    const nlohmann::json payload = std::string(size - overhead, 'x');
-    table_.deliver("e", bridge::json_text(payload), {});
-    ASSERT_EQ(sent_.size(), 1u);
-    std::smatch match;
-    const bool queued = std::regex_search(sent_[0].script, match, std::regex(R"(fetchChannelData\((\d+), )"));
-    EXPECT_EQ(queued, size > bridge::max_inline_json_bytes) << size;
-    if (!queued) continue;
-    auto stored = queue_.take(static_cast<std::uint32_t>(std::stoul(match[1].str())));
+    const std::string payload = bridge::json_text(nlohmann::json(std::string(size - 2, 'x')));
+    table_.deliver("e", payload, {});
+    ASSERT_EQ(sent_.size(), 2u);
+    const bool queued = size > bridge::max_inline_json_bytes;
+    const auto main = calls_of("main", queued ? "deliverQueued" : "deliver");
+    ASSERT_EQ(main.size(), 1u) << size;
+    EXPECT_EQ(main[0][0], "e");
+    EXPECT_EQ(main[0][1], nlohmann::json({0, 2}));
+    EXPECT_EQ(calls_of("other", queued ? "deliverQueued" : "deliver").at(0)[1], nlohmann::json({1}));
+    if (!queued) {
+      EXPECT_EQ(main[0][2], payload);
+      continue;
+    }
+    auto stored = queue_.take(main[0][2].get<std::uint32_t>());
     ASSERT_TRUE(stored.has_value());
-    const auto& text = std::get<bridge::JsonText>(*stored).text;
-    EXPECT_EQ(text.size(), size);
-    EXPECT_EQ(nlohmann::json::parse(text)["payload"], payload);
+    EXPECT_EQ(std::get<bridge::JsonText>(*stored).text, payload);
   }
 }
 

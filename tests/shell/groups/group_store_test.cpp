@@ -96,7 +96,7 @@ TEST(GroupStore, StepsRunOnceAndTheSecondPassOnlyHandsTheHandleAgain) {
   EXPECT_FALSE(store.find("path")->has_initialization_step());
 }
 
-TEST(GroupStore, PageScriptsComeInStoreOrderEachInItsOwnScope) {
+TEST(GroupStore, PageScriptsComeInStoreOrderAsTheirGroupsGaveThem) {
   GroupStore store;
   int runs = 0;
   ASSERT_TRUE(store.register_group(std::make_unique<StepFreeGroup>("path"), {}, {}));
@@ -104,8 +104,8 @@ TEST(GroupStore, PageScriptsComeInStoreOrderEachInItsOwnScope) {
   ASSERT_TRUE(store.register_group(std::make_unique<StepFreeGroup>("event"), {}, {}));
   const auto scripts = store.page_scripts();
   ASSERT_EQ(scripts.size(), 2u);
-  EXPECT_EQ(scripts[0].text, "(function () { let path = 1; })();");
-  EXPECT_EQ(scripts[1].text, "(function () { let event = 1; })();");
+  EXPECT_EQ(scripts[0].text, "let path = 1;");
+  EXPECT_EQ(scripts[1].text, "let event = 1;");
   EXPECT_TRUE(scripts[0].main_frame_only);
 }
 

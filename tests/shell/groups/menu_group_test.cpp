@@ -221,7 +221,7 @@ TEST_F(MenuGroupTest, TheRunEventHookSendsTheItemIdToItsChannel) {
   group_.on_run_event({.kind = AppRunEvent::Kind::Other, .menu_item_id = "save"});
   ASSERT_EQ(scripts_.size(), 1u);
   EXPECT_EQ(scripts_[0].first, "main");
-  EXPECT_EQ(scripts_[0].second, R"(window.__CASEMENT_INTERNALS__.runCallback(7, JSON.parse("\"save\"")))");
+  EXPECT_EQ(scripts_[0].second, R"(window.__CASEMENT_INTERNALS__?.runCallbackWithJson(7, "\"save\"");)");
 
   // Activating a check item turns it over before the page hears of it.
   group_.on_run_event({.kind = AppRunEvent::Kind::MenuActivated, .menu_item_id = "bold"});

@@ -15,6 +15,7 @@
 
 #include "group_call.hpp"
 #include "velmora/shell/groups/path_group.hpp"
+#include "velmora/shell/groups/path_page_script.hpp"
 #include "velmora/shell/groups/path_resolver.hpp"
 #include "velmora/shell/groups/process_environment.hpp"
 
@@ -196,7 +197,7 @@ TEST_F(ResolveDirectory, PageScriptDefinesThePathMember) {
   const auto script = group_.page_script();
   ASSERT_TRUE(script.has_value());
   EXPECT_TRUE(script->main_frame_only);
-  EXPECT_NE(script->text.find(R"({"delimiter":":","sep":"/"})"), std::string::npos) << script->text;
+  EXPECT_EQ(script->text, path_page_script("linux"));
 }
 
 }  // namespace

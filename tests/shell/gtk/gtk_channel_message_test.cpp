@@ -1,10 +1,12 @@
 // The message-channel road's translation: the call text the channel script
 // posts into the same request the scheme road makes, and the answer into the
-// reply text. JavaScriptCore values of a context of the test's own.
+// reply text, held to the table of texts the page bridge's tests read too.
+// JavaScriptCore values of a context of the test's own.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -61,8 +63,8 @@ class ChannelMessage : public ::testing::Test {
   }
 
   // The reply text as the page reads it.
-  std::string reply_of(const IpcResponse& response) {
-    Value reply(channel_reply(context_.get(), 7, response));
+  std::string reply_of(const IpcResponse& response, std::uint32_t id = 7) {
+    Value reply(channel_reply(context_.get(), id, response));
     EXPECT_TRUE(jsc_value_is_string(reply.get()));
     GBytes* bytes = jsc_value_to_string_as_bytes(reply.get());
     gsize size = 0;
@@ -75,59 +77,88 @@ class ChannelMessage : public ::testing::Test {
   std::unique_ptr<JSCContext, Unref> context_{jsc_context_new()};
 };
 
-std::string header(const ReadCall& r, const std::string& name) {
-  std::string value;
-  int found = 0;
-  for (const auto& h : r.head().headers)
-    if (h.name == name) value = h.value, ++found;
-  return found == 1 ? value : fmt::format("<{} headers>", found);
-}
-
 std::string body_of(const ReadCall& r) {
   const auto body = r.message.body();
   return {body.begin(), body.end()};
 }
 
-TEST_F(ChannelMessage, BecomesTheRequestTheSchemeRoadMakes) {
-  // The head is one line: the body starts after its first line end.
-  auto r = read(
-      R"(4000000000 12 j k3y plugin%3Awindow%7Ctitle {"casement-channel-id":"7","origin":"https://forged.example"})",
-      R"({"label":"main"})");
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->head().method, "POST");
-  EXPECT_EQ(r->head().path, "plugin%3Awindow%7Ctitle");
-  EXPECT_EQ(r->head().webview_label, "main");
-  EXPECT_EQ(body_of(*r), R"({"label":"main"})");
-  for (auto [name, value] : {std::pair{"Content-Type", "application/json"},
-                             {"Casement-Callback", "4000000000"},
-                             {"Casement-Error", "12"},
-                             {"Casement-Invoke-Key", "k3y"},
-                             {"casement-channel-id", "7"}})
-    EXPECT_EQ(header(*r, name), value) << name;
-  // The page cannot name its own origin: only the one the shell's world read counts.
-  EXPECT_EQ(header(*r, "Origin"), "https://app.velmora.dev");
-  EXPECT_EQ(header(*r, "origin"), "<0 headers>");
+// The table of the message road's texts, which the page bridge's own tests
+// read too: every call the page writes, and what the host makes of it.
+const nlohmann::json& texts() {
+  static const nlohmann::json table = nlohmann::json::parse(std::ifstream(VELMORA_CHANNEL_TEXTS));
+  return table;
 }
 
-// The page's headers are read as nlohmann reads an object: the last of
-// repeated names counts, they come in the order of their names, and the
-// bridge's own stand before them whatever the page named.
-TEST_F(ChannelMessage, PageHeadersKeepTheLastAndNeverTheBridgesOwn) {
-  auto r = read(R"(4000000000 2 b key plugin%3Aapp%7Cname {"b":"1","B":"2","b":"3","a":7,"a":"4",)"
-                R"("content-type":"text/plain","CASEMENT-INVOKE-KEY":"forged","casement-callback":"9","ORIGIN":"x"})",
-                "AQ==");
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->message.body(), (std::vector<std::uint8_t>{1}));
-  std::vector<std::pair<std::string, std::string>> headers;
-  for (const auto& h : r->head().headers) headers.emplace_back(h.name, h.value);
-  EXPECT_EQ(headers, (std::vector<std::pair<std::string, std::string>>{{"Origin", "https://app.velmora.dev"},
-                                                                       {"Content-Type", "application/octet-stream"},
-                                                                       {"Casement-Invoke-Key", "key"},
-                                                                       {"Casement-Callback", "4000000000"},
-                                                                       {"Casement-Error", "2"},
-                                                                       {"B", "2"},
-                                                                       {"a", "4"},
-                                                                       {"b", "3"}}));
+TEST_F(ChannelMessage, EveryCallOfTheTableBecomesTheRequestTheSchemeRoadMakes) {
+  for (const auto& c : texts()["calls"]) {
+    const std::string name = c["case"];
+    const auto& host = c["host"];
+    const auto read = read_value(text_value(std::string(origin) + "\n" + c["text"].get<std::string>()));
+    if (host.contains("unreadable")) {
+      // Still answered, when it names its call's id.
+      ASSERT_FALSE(read) << name;
+      EXPECT_EQ(read.error().id, host["id"].is_null() ? std::nullopt : std::optional(host["id"].get<std::uint32_t>()))
+          << name;
+      EXPECT_FALSE(read.error().reason.empty()) << name;
+      continue;
+    }
+    ASSERT_TRUE(read) << name << ": " << read.error().reason;
+    const auto& call = read->call();
+    EXPECT_EQ(call.id, host["id"].get<std::uint32_t>()) << name;
+    EXPECT_EQ(call.origin, origin) << name;
+    EXPECT_EQ(call.body_in_base64, host["bytes"].get<bool>()) << name;
+    EXPECT_EQ(call.body, host["body"].get<std::string>()) << name;
+    std::vector<std::pair<std::string, std::string>> page_headers;
+    for (const auto& h : call.page_headers) page_headers.emplace_back(h.name, h.value);
+    EXPECT_EQ(nlohmann::json(page_headers), host["pageHeaders"]) << name;
+    // The bridge's own headers first, the origin the shell's world read
+    // among them, then the page's.
+    const ChannelRequest made(call, "main");
+    const IpcRequest& request = made.request();
+    EXPECT_EQ(request.method, "POST") << name;
+    EXPECT_EQ(request.path, host["path"].get<std::string>()) << name;
+    EXPECT_EQ(request.webview_label, "main") << name;
+    std::vector<std::pair<std::string, std::string>> headers;
+    for (const auto& h : request.headers) headers.emplace_back(h.name, h.value);
+    std::vector<std::pair<std::string, std::string>> expected{
+        {"Origin", std::string(origin)},
+        {"Content-Type", host["bytes"].get<bool>() ? "application/octet-stream" : "application/json"},
+        {"Casement-Invoke-Key", host["invokeKey"]},
+        {"Casement-Callback", host["callback"]},
+        {"Casement-Error", host["error"]}};
+    expected.insert(expected.end(), page_headers.begin(), page_headers.end());
+    EXPECT_EQ(headers, expected) << name;
+  }
+}
+
+// And every reply the host writes.
+TEST_F(ChannelMessage, EveryReplyOfTheTableIsWrittenAsThePageReadsIt) {
+  for (const auto& c : texts()["replies"]) {
+    if (!c.contains("response")) continue;  // a text only the page meets
+    const auto& given = c["response"];
+    const std::string reply_status = given["replyStatus"];
+    const std::string content_type = given["contentType"];
+    IpcResponse response;
+    response.status = given["status"];
+    response.reply_status = reply_status;
+    response.content_type = content_type;
+    if (given.contains("body")) {
+      const std::string body = given["body"];
+      response.body.assign(body.begin(), body.end());
+    } else {
+      response.body = given["bodyBytes"].get<std::vector<std::uint8_t>>();
+    }
+    EXPECT_EQ(reply_of(response, c["id"]), c["text"].get<std::string>()) << c["case"];
+  }
+}
+
+// A value that is no text names no call; a call that cannot be read is
+// answered as the scheme road answers a malformed request.
+TEST_F(ChannelMessage, OnlyATextIsACallAndAnUnreadableOneIsAnswered) {
+  EXPECT_EQ(read_value(Value(jsc_value_new_number(context_.get(), 1))).error().id, std::nullopt);
+  EXPECT_EQ(read_value(evaluate(R"(({id: 1, cmd: "c", headers: {}, text: "{}"}))")).error().id, std::nullopt);
+  EXPECT_EQ(reply_of(velmora::shell::bridge::unreadable_call_response({1, "the call's head is malformed"})),
+            "7 500 - t text/plain\nthe call's head is malformed");
 }
 
 TEST_F(ChannelMessage, BodyIsTextWholeOrBase64Bytes) {
@@ -135,53 +166,6 @@ TEST_F(ChannelMessage, BodyIsTextWholeOrBase64Bytes) {
   EXPECT_EQ(body_of(*read("4000000000 2 j k c", std::string("a\0b\xc3\xa9\n{", 7))), std::string("a\0b\xc3\xa9\n{", 7));
   EXPECT_EQ(body_of(*read("4000000000 2 j k c", "AP8H")), "AP8H");
   EXPECT_TRUE(read("4000000000 2 j k c")->message.body().empty());
-}
-
-TEST_F(ChannelMessage, CommandKeyMayBeEmpty) {
-  auto r = read("4000000000 2 j k ", "{}");
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->head().path, "");
-  EXPECT_TRUE(read(R"(4000000000 2 j k  {"a":"b"})", "{}"));
-}
-
-// What is no call is still answered when it names its call's id, with the
-// reason, as a malformed scheme request is; without one nothing could
-// settle, and nothing of the page bridge's sends such a text.
-TEST_F(ChannelMessage, MalformedMessagesAreAnsweredWhenTheyNameTheirId) {
-  struct Case {
-    std::string head;
-    std::optional<std::uint32_t> id;
-  };
-  for (const Case& c : {
-           Case{"not a call", std::nullopt},
-           Case{"", std::nullopt},
-           Case{"-1 2 j key c", std::nullopt},
-           Case{"4294967296 2 j key c", std::nullopt},  // past 32 bits
-           Case{"1a 2 j key c", std::nullopt},
-           Case{"1 2 j key", 1},          // no blank before the command
-           Case{"1 2 j key plugin ", 1},  // a blank and no headers
-           Case{"1 2  j key c", 1},       // an empty field
-           Case{"1 2 x key c", 1},        // neither JSON nor bytes
-           Case{"1 2 j key c [1]", 1},
-           Case{R"(1 2 j key c {"a":1})", 1},
-           Case{R"(1 2 j key c {"a":{"b":"c"}})", 1},  // nested deeper than headers
-           Case{R"(1 2 j key c {"a":"b"} x)", 1},
-       }) {
-    const auto read = read_value(text_value(std::string(origin) + "\n" + c.head + "\n"));
-    ASSERT_FALSE(read) << c.head;
-    EXPECT_EQ(read.error().id, c.id) << c.head;
-    EXPECT_FALSE(read.error().reason.empty()) << c.head;
-  }
-  // Only a text is a call, and one with its origin, a head line and a body line.
-  EXPECT_FALSE(read_value(Value(jsc_value_new_number(context_.get(), 1))));
-  EXPECT_FALSE(read_value(evaluate(R"(({id: 1, cmd: "c", headers: {}, text: "{}"}))")));
-  EXPECT_FALSE(read_value(text_value("1 2 j key c\n{}")));
-  EXPECT_EQ(read_value(text_value(std::string(origin) + "\n1 2 j key c")).error().id, 1u);
-  // Deeply nested, the headers are refused before they are parsed.
-  EXPECT_FALSE(read_value(text_value(std::string(origin) + "\n1 2 j key c " + std::string(100000, '{') + "\n")));
-
-  const IpcResponse answer = velmora::shell::bridge::unreadable_call_response({1, "the call's head is malformed"});
-  EXPECT_EQ(reply_of(answer), "7 500 - t text/plain\nthe call's head is malformed");
 }
 
 TEST_F(ChannelMessage, OriginLineIsVisibleTextOfAtMost1024Characters) {
@@ -200,38 +184,6 @@ TEST_F(ChannelMessage, OriginLineIsVisibleTextOfAtMost1024Characters) {
     } else {
       EXPECT_EQ(message.error().id, std::nullopt);
     }
-  }
-}
-
-struct ReplyCase {
-  int status;
-  std::string ipc_status;  // "" for none
-  std::string content_type;
-  std::string body;
-  std::string reply;
-};
-
-TEST_F(ChannelMessage, ReplyCarriesStatusTypeAndBody) {
-  for (const ReplyCase& c : {
-           // What most calls get: the head is the id alone.
-           ReplyCase{200, "ok", "application/json", "{\"a\":[1,2]}\n", "7\n{\"a\":[1,2]}\n"},
-           ReplyCase{200, "ok", "application/json; charset=utf-8", "1",
-                     "7 200 ok t application/json; charset=utf-8\n1"},
-           ReplyCase{200, "error", "application/json", R"("Command c not found")",
-                     "7 200 error t application/json\n\"Command c not found\""},
-           ReplyCase{200, "ok", "application/octet-stream", std::string("\x01\xff\0", 3),
-                     "7 200 ok b application/octet-stream\nAf8A"},
-           ReplyCase{500, "", "text/plain", "missing Origin header", "7 500 - t text/plain\nmissing Origin header"},
-           ReplyCase{200, "ok", "text/plain; charset=utf-8", "x", "7 200 ok t text/plain; charset=utf-8\nx"},
-           // Text that is not UTF-8 reads as the scheme road's decoder reads it.
-           ReplyCase{200, "ok", "text/plain", "a\xff.", "7 200 ok t text/plain\na\xef\xbf\xbd."},
-       }) {
-    IpcResponse response;
-    response.status = c.status;
-    response.reply_status = c.ipc_status;
-    response.content_type = c.content_type;
-    response.body.assign(c.body.begin(), c.body.end());
-    EXPECT_EQ(reply_of(response), c.reply) << c.body;
   }
 }
 

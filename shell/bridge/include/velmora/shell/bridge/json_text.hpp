@@ -20,4 +20,8 @@ bool is_valid_utf8(std::string_view text);
 
 std::string json_text(const nlohmann::json& value);
 
+// `text` as a JSON string, which is also a JS string literal that no text
+// can end early.
+std::string js_string(std::string_view text);
+
 }  // namespace velmora::shell::bridge

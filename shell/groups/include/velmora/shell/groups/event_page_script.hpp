@@ -4,7 +4,8 @@
 
 namespace velmora::shell::groups {
 
-// Defines __CASEMENT_EVENT_INTERNALS__.unregisterListener(event, id).
+// The page side of the event group (scripts/events.js): the listener store
+// and dispatcher, and __CASEMENT_EVENT_INTERNALS__.
 std::string event_page_script();
 
 }  // namespace velmora::shell::groups

@@ -1,7 +1,8 @@
 #pragma once
 // The event listeners the pages registered, and the delivery of events to
-// them. Each delivery runs the page's listener dispatcher, which hands the
-// event to the listener's handler if the page still holds that listener.
+// them: one script for each page that has listeners of the event, which
+// runs the page's listener dispatcher for each of them (scripts/events.js),
+// handing the event to the listener's handler if the page still holds it.
 
 #include <cstdint>
 #include <expected>
@@ -78,8 +79,10 @@ class ListenerTable final : public EventEmitter {
 // The scripts the table runs in a page.
 std::string listen_script(const Listener& listener);
 std::string unlisten_script(std::string_view event, std::uint32_t id);
-// Inline below the page channels' limit, otherwise through `queue` and the
-// page's fetch of it.
-std::string delivery_script(const Listener& listener, std::string_view payload, bridge::ChannelDataQueue& queue);
+// One delivery of the payload, JSON text, to the listeners `ids` of one page,
+// which hear it in that order: inline below the page channels' limit,
+// otherwise through `queue` and the page's one fetch of it.
+std::string delivery_script(std::string_view event, const std::vector<std::uint32_t>& ids, std::string_view payload,
+                            bridge::ChannelDataQueue& queue);
 
 }  // namespace velmora::shell::groups

@@ -1,5 +1,6 @@
 #pragma once
-// A script a group adds to every page at document start.
+// A script a group adds to every page at document start, whole (see
+// velmora/shell/bridge/script_call.hpp): its names stay in its own function.
 
 #include <string>
 #include <string_view>
@@ -10,9 +11,5 @@ struct PageScript {
   std::string text;
   bool main_frame_only = true;
 };
-
-// Each group's script runs in its own function scope so that its names do
-// not leak into the page or into another group's script.
-std::string wrap_page_script(std::string_view script);
 
 }  // namespace velmora::shell::groups

@@ -1,0 +1,22 @@
+# Writes HEADER: one string constant in NAMESPACE for each "<name>=<file>" of
+# SCRIPTS (separated by "|"), holding the file's text. Run by
+# velmora_page_scripts at build time.
+string(REPLACE "|" ";" scripts "${SCRIPTS}")
+set(text "#pragma once\n// Written at build time from the page scripts in the tree; edit those.\n\n")
+string(APPEND text "#include <string_view>\n\nnamespace ${NAMESPACE} {\n")
+set(delimiter "velmora_script")
+foreach(pair IN LISTS scripts)
+  string(FIND "${pair}" "=" equals)
+  string(SUBSTRING "${pair}" 0 ${equals} name)
+  math(EXPR from "${equals} + 1")
+  string(SUBSTRING "${pair}" ${from} -1 file)
+  file(READ ${file} script)
+  string(FIND "${script}" ")${delimiter}\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${file} holds the text that ends its constant: )${delimiter}\"")
+  endif()
+  get_filename_component(base ${file} NAME)
+  string(APPEND text "\n// ${base}\ninline constexpr std::string_view ${name} = R\"${delimiter}(${script})${delimiter}\";\n")
+endforeach()
+string(APPEND text "\n}  // namespace ${NAMESPACE}\n")
+file(WRITE ${HEADER} "${text}")
