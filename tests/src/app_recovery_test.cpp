@@ -5,7 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -100,17 +105,32 @@ TEST_F(AppRecoveryTest, F5AndCtrlRReloadThePage) {
   }
 }
 
+// A front end that is down when the program starts: the first connection to
+// its port is reset at once, unanswered, as a server that is going down
+// would; the page server comes up on the port only after that.
 TEST_F(AppRecoveryTest, AFrontEndDownAtStartIsShownOnceItIsUp) {
-  // A port where a page server was: nothing answers there until the next
-  // one comes up.
-  int port = 0;
-  {
-    PageServer before(pages("recovery"));
-    port = before.port();
-  }
+  // Not handed on to the program it starts.
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int port = ntohs(address.sin_port);
   launch("http://127.0.0.1:" + std::to_string(port) + "/", display_.environment());
-  window_ = find_window_of(display_, program_->pid());
-  ASSERT_FALSE(window_.empty()) << program_->standard_error();
+  pollfd waiting{.fd = listener, .events = POLLIN, .revents = 0};
+  const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(wait_limit);
+  ASSERT_EQ(::poll(&waiting, 1, static_cast<int>(limit.count())), 1) << program_->standard_error();
+  // Reset rather than closed, so that no trace of it keeps the port from the
+  // page server.
+  const int connection = ::accept(listener, nullptr, nullptr);
+  const linger reset{.l_onoff = 1, .l_linger = 0};
+  ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  ::close(connection);
+  ::close(listener);
   front_end_ = std::make_unique<PageServer>(pages("recovery"), port);
   // Shown by a load again, which no one but the shell asked for.
   EXPECT_EQ(live(0)["loaded"], "reload");
