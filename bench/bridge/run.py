@@ -58,12 +58,16 @@ FIGURES = [
     ("message_json_up_back", "1 MiB JSON, message road", "ms", 1),
     ("bytes_up", "1 MiB bytes up", "ms", 1),
     ("bytes_down", "1 MiB bytes down", "ms", 1),
+    ("event_small", "one small event, in turn", "µs", 1000),
+    ("event_burst", "1,000 events at once", "ms", 1),
+    ("event_large", "one 1 MiB event", "ms", 1),
 ]
 
 
 # The measures of each road, in turn; the page prepares what a road's
 # measures send before the first of them.
-SCHEME_ROAD = ["small_call", "burst", "json_up_back", "json_up", "bytes_up", "bytes_down"]
+SCHEME_ROAD = ["small_call", "burst", "json_up_back", "json_up", "bytes_up", "bytes_down",
+               "event_small", "event_burst", "event_large"]
 MESSAGE_ROAD = ["message_small_call", "message_json_up_back"]
 # Timed batches of each measure per program and round, taken by turns.
 BATCHES = 6
