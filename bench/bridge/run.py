@@ -31,14 +31,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bench_server import BenchServer  # noqa: E402
 import process_tree  # noqa: E402
 
-# How long the page rests after load before its memory is read.
+# How long the pages rest after load before their memory is read.
 SETTLE_SECONDS = 3
-# The idle windows in which the processor time of the pages at rest is
-# counted, (figure, start, length) in seconds from the memory's reading: just
-# after load, when each web view collects its page's start-up garbage once
-# (its collector runs on a timer, sooner the more the page allocated), and
-# once that is over, when only what wakes a program unasked is left.
-IDLE_WINDOWS = [("idle_cpu", 0, 10), ("idle_cpu_settled", 37, 20)]
+# The windows in which the processor time of the pages at rest is counted,
+# (figure, from, to) in seconds after the later program's page has started,
+# one after the other: the first holds the collections of each page's
+# start-up garbage (the web view's collector runs them on a timer, here 10
+# to 35 s after load, the sooner the more the page allocated), the second
+# only what wakes a program unasked.
+IDLE_WINDOWS = [("idle_cpu", SETTLE_SECONDS, 43), ("idle_cpu_settled", 43, 63)]
 # Generous: four other builds may share the machine.
 REPORT_TIMEOUT = 300
 
@@ -48,8 +49,7 @@ FIGURES = [
     ("startup_first_call", "start-up to first answered call", "ms", 1),
     ("idle_rss", "idle memory, RSS", "MiB", 1),
     ("idle_pss", "idle memory, PSS", "MiB", 1),
-    ("idle_cpu", "idle CPU per 10 s, after load", "ms", 1),
-    ("idle_cpu_settled", "idle CPU per 10 s, settled", "ms", 1),
+    *((key, f"idle CPU per 10 s, {start}-{end} s after load", "ms", 1) for key, start, end in IDLE_WINDOWS),
     ("small_call", "small call, scheme road", "µs", 1000),
     ("message_small_call", "small call, message road", "µs", 1000),
     ("burst", "1,000 concurrent calls", "ms", 1),
@@ -316,19 +316,21 @@ def run_round(number, programs, server, display, placement, only):
         for kind in first:
             running[kind] = Program(kind, programs, server, display, placement)
             figures[kind].update(running[kind].start_up())
+        started_at = time.monotonic()
         time.sleep(SETTLE_SECONDS)
         pids = {kind: program.pids() for kind, program in running.items()}
         for kind in first:
             running[kind].keep_placed()
             figures[kind]["idle_rss"], figures[kind]["idle_pss"] = process_tree.memory(pids[kind])
-        rested_at = time.monotonic()
-        for key, start, length in IDLE_WINDOWS:
-            time.sleep(max(0, rested_at + start - time.monotonic()))
+        for key, start, end in IDLE_WINDOWS:
+            time.sleep(max(0, started_at + start - time.monotonic()))
             before = {kind: process_tree.processor_nanoseconds(pids[kind]) for kind in first}
-            time.sleep(length)
+            window_start = time.monotonic()
+            time.sleep(max(0, started_at + end - window_start))
+            seconds = time.monotonic() - window_start
             for kind in first:
                 spent = process_tree.processor_nanoseconds(pids[kind]) - before[kind]
-                figures[kind][key] = spent / 1e6 * 10 / length
+                figures[kind][key] = spent / 1e6 * 10 / seconds
         for road, measures in (("scheme", SCHEME_ROAD), ("message", MESSAGE_ROAD)):
             measures = [what for what in measures if not only or what in only]
             if not measures:
@@ -383,7 +385,7 @@ def table(rounds, load_before, load_after, placement):
         f"load average before {load_before[0]:.2f} {load_before[1]:.2f} {load_before[2]:.2f}, "
         f"after {load_after[0]:.2f} {load_after[1]:.2f} {load_after[2]:.2f}",
         "",
-        f"{'measure':34} {'min':>6} {'median':>6} {'max':>6}   {'shell':>10} {'bare':>10}  unit",
+        f"{'measure':38} {'min':>6} {'median':>6} {'max':>6}   {'shell':>10} {'bare':>10}  unit",
     ]
     for key, what, unit, factor in FIGURES:
         if key not in rounds[0]["shell"]:
@@ -400,7 +402,7 @@ def table(rounds, load_before, load_after, placement):
             spread = f"{ratios[0]:6.2f} {statistics.median(ratios):6.2f} {ratios[-1]:6.2f}"
         else:
             spread = f"{'-':>6} {'-':>6} {'-':>6}"
-        lines.append(f"{what:34} {spread}   {figure(statistics.median(shell))} {figure(statistics.median(bare))}  {unit}")
+        lines.append(f"{what:38} {spread}   {figure(statistics.median(shell))} {figure(statistics.median(bare))}  {unit}")
     return "\n".join(lines)
 
 
