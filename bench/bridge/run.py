@@ -146,10 +146,11 @@ def read_cpu_list(text):
     """"0,1" or "0-3,6": the processors named."""
     cpus = set()
     for part in text.split(","):
-        first, _, last = part.strip().partition("-")
-        if not first.isdigit() or (last and not last.isdigit()):
+        first, dash, last = part.strip().partition("-")
+        last = last if dash else first
+        if not first.isdigit() or not last.isdigit() or int(last) < int(first):
             raise ValueError(f"not a processor list: {text!r}")
-        cpus.update(range(int(first), int(last or first) + 1))
+        cpus.update(range(int(first), int(last) + 1))
     return cpus
 
 
