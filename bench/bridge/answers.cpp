@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <string>
@@ -8,14 +9,25 @@
 namespace bridge_bench {
 namespace {
 
-constexpr std::pair<std::string_view, Answer::Kind> sized_answers[] = {{"text-", Answer::text},
-                                                                       {"bytes-", Answer::bytes}};
+constexpr std::pair<std::string_view, Answer::Kind> sized_answers[] = {
+    {"text-", Answer::text}, {"bytes-", Answer::bytes}, {"take-", Answer::take}};
+constexpr std::string_view emit_prefix = "emit/";
+
+// Event names go into the delivery script as they are: no quote or backslash.
+bool plain_name(std::string_view name) {
+  return !name.empty() &&
+         std::ranges::all_of(name, [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
 
 }  // namespace
 
 Answer read_answer(std::string_view name) {
   if (name == "echo") return {Answer::echo};
   if (name == "null") return {Answer::null};
+  if (name.starts_with(emit_prefix)) {
+    const std::string_view event = name.substr(emit_prefix.size());
+    return plain_name(event) ? Answer{Answer::emit, 0, event} : Answer{};
+  }
   for (const auto& [prefix, kind] : sized_answers) {
     if (!name.starts_with(prefix)) continue;
     const std::string_view digits = name.substr(prefix.size());

@@ -22,7 +22,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   const std::string_view message(text);
   const auto end_of_name = message.find('\n');
   const Answer wanted = read_answer(message.substr(0, end_of_name));
-  if (end_of_name == std::string_view::npos || wanted.kind == Answer::unknown || wanted.kind == Answer::bytes) {
+  const bool answered = wanted.kind == Answer::echo || wanted.kind == Answer::null || wanted.kind == Answer::text;
+  if (end_of_name == std::string_view::npos || !answered) {
     webkit_script_message_reply_return_error_message(reply, "no such answer");
   } else {
     JSCContext* context = jsc_value_get_context(value);

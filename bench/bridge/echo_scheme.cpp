@@ -69,6 +69,19 @@ void on_request(WebKitURISchemeRequest* request, gpointer) {
   const Answer wanted = read_answer(what);
   if (wanted.kind == Answer::echo) {
     answer(request, 200, type != nullptr ? type : "application/json", body, false);
+  } else if (wanted.kind == Answer::emit) {
+    // Delivered before the answer, as the shell delivers an event during its emit.
+    deliver_event(webkit_uri_scheme_request_get_web_view(request), wanted.event, body);
+    GBytes* made = made_answer({Answer::null});
+    answer(request, 200, "application/json", made, false);
+    g_bytes_unref(made);
+  } else if (wanted.kind == Answer::take) {
+    if (GBytes* kept = take_event_data(wanted.size)) {
+      answer(request, 200, "application/json", kept, false);
+      g_bytes_unref(kept);
+    } else {
+      answer_text(request, 404, "text/plain", "data not found");
+    }
   } else if (wanted.kind != Answer::unknown) {
     GBytes* made = made_answer(wanted);
     answer(request, 200, wanted.kind == Answer::bytes ? "application/octet-stream" : "application/json", made, false);

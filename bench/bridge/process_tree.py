@@ -1,8 +1,8 @@
-"""Memory and processor time of a program together with its descendants
-(the web view's own processes), read from /proc."""
+"""Memory, processor time and processors of a program together with its
+descendants (the web view's own processes), read from /proc and the
+processes' clocks."""
 import os
-
-CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+import time
 
 
 def _stat_fields(pid):
@@ -46,16 +46,19 @@ def memory(pids):
     return total["Rss"] / 1024, total["Pss"] / 1024
 
 
-def processor_seconds(pids):
-    """User and system time spent so far, summed."""
-    ticks = 0
+def processor_nanoseconds(pids):
+    """Time spent on a processor so far, summed over the processes, from
+    each one's processor-time clock: the scheduler's own nanosecond count
+    (sum_exec_runtime) of all its threads, those already ended included."""
+    total = 0
     for pid in pids:
+        # The clock of process `pid` as clock_getcpuclockid gives it:
+        # CPUCLOCK_SCHED of the whole thread group.
         try:
-            fields = _stat_fields(pid)
+            total += time.clock_gettime_ns(((~pid) << 3) | 2)
         except OSError:
-            continue
-        ticks += int(fields[11]) + int(fields[12])
-    return ticks / CLOCK_TICKS
+            continue  # the process has ended
+    return total
 
 
 def threads(pid):
@@ -87,3 +90,18 @@ def pin(pids, layout):
                 os.sched_setaffinity(tid, layout(index, tid == pid))
             except OSError:
                 pass  # the thread has ended
+
+
+def escaped(pids, cpus):
+    """The (pid, thread id, processors) of every thread of the processes
+    that may run on a processor outside `cpus`."""
+    found = []
+    for pid in pids:
+        for tid in threads(pid):
+            try:
+                allowed = os.sched_getaffinity(tid)
+            except OSError:
+                continue  # the thread has ended
+            if not allowed <= cpus:
+                found.append((pid, tid, sorted(allowed)))
+    return found

@@ -2,13 +2,15 @@
 """The bridge benchmark: the shell's loopback test build against the bare
 web-view window, both on the same bench page under one virtual display.
 Every round starts both, one after the other, reads their idle memory and
-processor time, then has the two pages take each measure's batches by turns,
-with both programs' threads laid out on the processors alike. Prints every
-figure as shell / bare: the ratios of the rounds (min, median, max), each
-round's the median of its pairs of batches, and the medians of the figures
-themselves.
+processor time, then has the two pages take each measure's batches by turns.
+Both programs run alike: confined to the same processors (--cpus, --cores),
+or on all of them, with their threads laid out alike on a machine of eight
+or more. Prints every figure as shell / bare: the ratios of the rounds (min,
+median, max), each round's the median of its pairs of batches, and the
+medians of the figures themselves.
 
-    run.py PROGRAMS_JSON [--rounds N] [--only MEASURE ...] [--figures PATH] [--no-pin]
+    run.py PROGRAMS_JSON [--cpus LIST | --cores N] [--rounds N] [--only MEASURE ...]
+           [--figures PATH] [--no-pin]
 
 PROGRAMS_JSON is written by the build (bench/bridge/programs.json in the
 build folder); scripts/bench.sh builds and runs it all.
@@ -29,10 +31,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bench_server import BenchServer  # noqa: E402
 import process_tree  # noqa: E402
 
-# How long the page rests after load before its memory is read, and how long
-# its processor time is watched after that.
+# How long the pages rest after load before their memory is read.
 SETTLE_SECONDS = 3
-IDLE_CPU_SECONDS = 3
+# The windows in which the processor time of the pages at rest is counted,
+# (figure, from, to) in seconds after the later program's page has started,
+# one after the other: the first holds the collections of each page's
+# start-up garbage (the web view's collector runs them on a timer, here 10
+# to 35 s after load, the sooner the more the page allocated), the second
+# only what wakes a program unasked.
+IDLE_WINDOWS = [("idle_cpu", SETTLE_SECONDS, 43), ("idle_cpu_settled", 43, 63)]
 # Generous: four other builds may share the machine.
 REPORT_TIMEOUT = 300
 
@@ -42,7 +49,7 @@ FIGURES = [
     ("startup_first_call", "start-up to first answered call", "ms", 1),
     ("idle_rss", "idle memory, RSS", "MiB", 1),
     ("idle_pss", "idle memory, PSS", "MiB", 1),
-    ("idle_cpu", "idle CPU", "% core", 1),
+    *((key, f"idle CPU per 10 s, {start}-{end} s after load", "ms", 1) for key, start, end in IDLE_WINDOWS),
     ("small_call", "small call, scheme road", "µs", 1000),
     ("message_small_call", "small call, message road", "µs", 1000),
     ("burst", "1,000 concurrent calls", "ms", 1),
@@ -51,32 +58,118 @@ FIGURES = [
     ("message_json_up_back", "1 MiB JSON, message road", "ms", 1),
     ("bytes_up", "1 MiB bytes up", "ms", 1),
     ("bytes_down", "1 MiB bytes down", "ms", 1),
+    ("event_small", "one small event, in turn", "µs", 1000),
+    ("event_burst", "1,000 events at once", "ms", 1),
+    ("event_large", "one 1 MiB event", "ms", 1),
 ]
 
 
 # The measures of each road, in turn; the page prepares what a road's
 # measures send before the first of them.
-SCHEME_ROAD = ["small_call", "burst", "json_up_back", "json_up", "bytes_up", "bytes_down"]
+SCHEME_ROAD = ["small_call", "burst", "json_up_back", "json_up", "bytes_up", "bytes_down",
+               "event_small", "event_burst", "event_large"]
 MESSAGE_ROAD = ["message_small_call", "message_json_up_back"]
 # Timed batches of each measure per program and round, taken by turns.
 BATCHES = 6
 
 
-def processor_layout():
+class Layout:
     """Where the threads of both programs run, alike for both: each process's
     main thread on a processor of its own, the program's and the web
     process's other threads on a pair each, so that the scheduler's choices,
     which differ from one start to the next, do not fall on one program's
-    figures alone. None on a machine of fewer than eight processors."""
-    cpus = sorted(os.sched_getaffinity(0))
-    if len(cpus) < 8:
-        return None
-    mains, others = cpus[1:4], [set(cpus[4:6]), set(cpus[6:8])]
+    figures alone. Laid out again before every measure, for the threads
+    started since."""
 
-    def layout(index, main):
-        index = min(index, len(mains) - 1)
-        return {mains[index]} if main else others[min(index, 1)]
-    return layout
+    def __init__(self, cpus):
+        self.mains, self.others = cpus[1:4], [set(cpus[4:6]), set(cpus[6:8])]
+
+    @staticmethod
+    def of_machine():
+        """The layout, or None on a machine of fewer than eight processors."""
+        cpus = sorted(os.sched_getaffinity(0))
+        return Layout(cpus) if len(cpus) >= 8 else None
+
+    def where(self, index, main):
+        index = min(index, len(self.mains) - 1)
+        return {self.mains[index]} if main else self.others[min(index, 1)]
+
+    def command(self, command):
+        return command
+
+    def keep(self, pids):
+        process_tree.pin(pids, self.where)
+
+    def describe(self):
+        return f"all {len(os.sched_getaffinity(0))}, threads laid out alike"
+
+
+class Confinement:
+    """Both programs on the same processors only, and every process and
+    thread they start: the affinity is set before the program runs, and
+    its children and threads inherit it. Checked before every measure."""
+
+    def __init__(self, cpus):
+        self.cpus = frozenset(cpus)
+
+    def command(self, command):
+        return ["taskset", "--cpu-list", cpu_list(self.cpus)] + command
+
+    def keep(self, pids):
+        outside = process_tree.escaped(pids, self.cpus)
+        if outside:
+            raise RuntimeError(f"threads left processors {cpu_list(self.cpus)}: {outside}")
+
+    def describe(self):
+        return f"{cpu_list(self.cpus)} only ({len(self.cpus)} of {len(os.sched_getaffinity(0))})"
+
+
+class Unplaced:
+    """Both programs on all processors, their threads where the scheduler
+    puts them."""
+
+    def command(self, command):
+        return command
+
+    def keep(self, pids):
+        pass
+
+    def describe(self):
+        return f"all {len(os.sched_getaffinity(0))}, threads where the scheduler puts them"
+
+
+def cpu_list(cpus):
+    return ",".join(str(cpu) for cpu in sorted(cpus))
+
+
+def read_cpu_list(text):
+    """"0,1" or "0-3,6": the processors named."""
+    cpus = set()
+    for part in text.split(","):
+        first, dash, last = part.strip().partition("-")
+        last = last if dash else first
+        if not first.isdigit() or not last.isdigit() or int(last) < int(first):
+            raise ValueError(f"not a processor list: {text!r}")
+        cpus.update(range(int(first), int(last) + 1))
+    return cpus
+
+
+def placement_of(options, parser):
+    available = os.sched_getaffinity(0)
+    if options.cpus is not None:
+        try:
+            cpus = read_cpu_list(options.cpus)
+        except ValueError as failure:
+            parser.error(str(failure))
+        if not cpus <= available:
+            parser.error(f"--cpus {options.cpus}: this process may run on {cpu_list(available)} only")
+        return Confinement(cpus)
+    if options.cores is not None:
+        if not 1 <= options.cores <= len(available):
+            parser.error(f"--cores must be from 1 to {len(available)}")
+        return Confinement(sorted(available)[:options.cores])
+    layout = None if options.no_pin else Layout.of_machine()
+    return layout or Unplaced()
 
 
 def shell_environment(front_end_url):
@@ -122,7 +215,7 @@ class VirtualDisplay:
 class Program:
     """One program on the bench page, with browsing data and caches of its own."""
 
-    def __init__(self, kind, programs, server, display):
+    def __init__(self, kind, programs, server, display, placement):
         self.kind = kind
         self.server = server
         self.scratch = tempfile.mkdtemp(prefix=f"bridge-bench-{kind}-")
@@ -137,8 +230,10 @@ class Program:
             command = [programs["bare"], server.address + "?program=bare"]
         server.forget(kind)
         self.errors = open(os.path.join(self.scratch, "stderr"), "w+")
+        self.placement = placement
         self.started_at = time.time()
-        self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+        # taskset, where it comes first, starts the program in its own process.
+        self.process = subprocess.Popen(placement.command(command), env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self.errors)
         self.descendants = []
 
@@ -163,9 +258,8 @@ class Program:
         self.server.order(self.kind, what)
         return self.report(what)
 
-    def pin(self, layout):
-        if layout is not None:
-            process_tree.pin(self.pids(), layout)
+    def keep_placed(self):
+        self.placement.keep(self.pids())
 
     def pids(self):
         return process_tree.tree(self.process.pid)
@@ -193,14 +287,14 @@ class Program:
         shutil.rmtree(self.scratch, ignore_errors=True)
 
 
-def batches_by_turns(running, what, first, layout):
+def batches_by_turns(running, what, first):
     """Each program warms up on `what`, then both take its timed batches by
     turns, the one that goes first changing every pair (ABBA...), so that a
     change in the machine's load falls on both alike. Gives the ratio of each
     pair and each program's batches."""
     for kind in first:
-        # Threads started since the last measure are laid out too.
-        running[kind].pin(layout)
+        # Threads started since the last measure are placed too.
+        running[kind].keep_placed()
         running[kind].order(f"warm-{what}")
     times = {kind: [] for kind in first}
     for index in range(BATCHES):
@@ -210,7 +304,7 @@ def batches_by_turns(running, what, first, layout):
     return ratios, times
 
 
-def run_round(number, programs, server, display, layout, only):
+def run_round(number, programs, server, display, placement, only):
     """Both programs at once: start-up and idle figures one after the other,
     then every measure by turns (see batches_by_turns). A round's figure for
     a measure is the median of its pair ratios, and of each program's
@@ -221,18 +315,23 @@ def run_round(number, programs, server, display, layout, only):
     try:
         # One start-up at a time: the other program is not there yet or idle.
         for kind in first:
-            running[kind] = Program(kind, programs, server, display)
+            running[kind] = Program(kind, programs, server, display, placement)
             figures[kind].update(running[kind].start_up())
+        started_at = time.monotonic()
         time.sleep(SETTLE_SECONDS)
         pids = {kind: program.pids() for kind, program in running.items()}
-        before = {}
         for kind in first:
+            running[kind].keep_placed()
             figures[kind]["idle_rss"], figures[kind]["idle_pss"] = process_tree.memory(pids[kind])
-            before[kind] = process_tree.processor_seconds(pids[kind])
-        time.sleep(IDLE_CPU_SECONDS)
-        for kind in first:
-            spent = process_tree.processor_seconds(pids[kind]) - before[kind]
-            figures[kind]["idle_cpu"] = 100 * spent / IDLE_CPU_SECONDS
+        for key, start, end in IDLE_WINDOWS:
+            time.sleep(max(0, started_at + start - time.monotonic()))
+            before = {kind: process_tree.processor_nanoseconds(pids[kind]) for kind in first}
+            window_start = time.monotonic()
+            time.sleep(max(0, started_at + end - window_start))
+            seconds = time.monotonic() - window_start
+            for kind in first:
+                spent = process_tree.processor_nanoseconds(pids[kind]) - before[kind]
+                figures[kind][key] = spent / 1e6 * 10 / seconds
         for road, measures in (("scheme", SCHEME_ROAD), ("message", MESSAGE_ROAD)):
             measures = [what for what in measures if not only or what in only]
             if not measures:
@@ -242,7 +341,7 @@ def run_round(number, programs, server, display, layout, only):
                     server.order(kind, "message road")  # the page leaves: nothing to wait for
                 running[kind].order("prepare")
             for what in measures:
-                ratios, times = batches_by_turns(running, what, first, layout)
+                ratios, times = batches_by_turns(running, what, first)
                 figures["ratio"][what] = statistics.median(ratios)
                 figures["batches"][what] = times
                 for kind in first:
@@ -253,11 +352,11 @@ def run_round(number, programs, server, display, layout, only):
     return figures
 
 
-def warm_up(programs, server, display):
+def warm_up(programs, server, display, placement):
     """Starts each program once, untimed, so that neither meets a cold file
     cache in its first round."""
     for kind in ("shell", "bare"):
-        program = Program(kind, programs, server, display)
+        program = Program(kind, programs, server, display, placement)
         try:
             program.start_up()
         finally:
@@ -280,14 +379,14 @@ def by_pairs_of_rounds(ratios):
     return paired + ratios[len(paired) * 2:]
 
 
-def table(rounds, load_before, load_after, pinned):
+def table(rounds, load_before, load_after, placement):
     lines = [
-        f"bridge benchmark: shell / bare window, {len(rounds)} rounds of {BATCHES} batches by turns, "
-        f"threads {'laid out alike' if pinned else 'where the scheduler put them'}",
+        f"bridge benchmark: shell / bare window, {len(rounds)} rounds of {BATCHES} batches by turns",
+        f"processors of both programs: {placement.describe()}; the machine has {os.cpu_count()}",
         f"load average before {load_before[0]:.2f} {load_before[1]:.2f} {load_before[2]:.2f}, "
-        f"after {load_after[0]:.2f} {load_after[1]:.2f} {load_after[2]:.2f} ({os.cpu_count()} processors)",
+        f"after {load_after[0]:.2f} {load_after[1]:.2f} {load_after[2]:.2f}",
         "",
-        f"{'measure':34} {'min':>6} {'median':>6} {'max':>6}   {'shell':>10} {'bare':>10}  unit",
+        f"{'measure':38} {'min':>6} {'median':>6} {'max':>6}   {'shell':>10} {'bare':>10}  unit",
     ]
     for key, what, unit, factor in FIGURES:
         if key not in rounds[0]["shell"]:
@@ -304,39 +403,44 @@ def table(rounds, load_before, load_after, pinned):
             spread = f"{ratios[0]:6.2f} {statistics.median(ratios):6.2f} {ratios[-1]:6.2f}"
         else:
             spread = f"{'-':>6} {'-':>6} {'-':>6}"
-        lines.append(f"{what:34} {spread}   {figure(statistics.median(shell))} {figure(statistics.median(bare))}  {unit}")
+        lines.append(f"{what:38} {spread}   {figure(statistics.median(shell))} {figure(statistics.median(bare))}  {unit}")
     return "\n".join(lines)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("programs", help="programs.json from the benchmark build")
+    where = parser.add_mutually_exclusive_group()
+    where.add_argument("--cpus", metavar="LIST",
+                       help="confine both programs to these processors, e.g. 0,1 or 0-3")
+    where.add_argument("--cores", type=int, metavar="N",
+                       help="confine both programs to the first N processors this driver may use")
     parser.add_argument("--rounds", type=int, default=8, help="rounds, each running both programs (default 8)")
     parser.add_argument("--only", nargs="+", choices=SCHEME_ROAD + MESSAGE_ROAD, metavar="MEASURE",
                         help="take only these measures (start-up and idle figures are always taken)")
     parser.add_argument("--figures", metavar="PATH", help="also write every round's figures to PATH, as JSON")
     parser.add_argument("--no-pin", action="store_true",
-                        help="leave the programs' threads where the scheduler puts them")
+                        help="on all processors, leave the programs' threads where the scheduler puts them")
     options = parser.parse_args()
     if options.rounds < 1:
         parser.error("--rounds must be 1 or more")
     with open(options.programs) as f:
         programs = json.load(f)
 
-    layout = None if options.no_pin else processor_layout()
+    placement = placement_of(options, parser)
     load_before = os.getloadavg()
     display = VirtualDisplay()
     server = BenchServer(programs["page"])
     rounds = []
     try:
-        warm_up(programs, server, display.name)
+        warm_up(programs, server, display.name, placement)
         for number in range(options.rounds):
-            rounds.append(run_round(number, programs, server, display.name, layout, options.only))
+            rounds.append(run_round(number, programs, server, display.name, placement, options.only))
             print(f"round {number + 1}/{options.rounds} done", file=sys.stderr, flush=True)
     finally:
         server.close()
         display.close()
-    print(table(rounds, load_before, os.getloadavg(), layout is not None))
+    print(table(rounds, load_before, os.getloadavg(), placement))
     if options.figures:
         with open(options.figures, "w") as f:
             json.dump(rounds, f, indent=1)
