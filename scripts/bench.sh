@@ -9,6 +9,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset bench >/dev/null
-# Four jobs at most, leaving room for whatever else the machine runs.
-cmake --build --preset bench -j 4 --target bridge_bench
+cmake --build --preset bench -j "$(nproc)" --target bridge_bench
 exec python3 bench/bridge/run.py build/bench/bench/bridge/programs.json "$@"
