@@ -1,5 +1,4 @@
 #include "velmora/shell/groups/channel_group.hpp"
-#include "velmora/shell/bridge/page_json.hpp"
 #include "velmora/shell/protocol/wire_names.hpp"
 
 #include <cstdint>
@@ -21,13 +20,11 @@ std::optional<std::uint32_t> parse_channel_data_id(std::string_view text) {
   return static_cast<std::uint32_t>(value);
 }
 
-// JSON text goes back as it was stored, so that the page reads it, its
-// members in their order, as it would have inline.
+// What was stored goes back as it was: JSON text the shell wrote itself, so
+// that the page reads it, its members in their order, as it would have
+// inline, or bytes.
 bridge::CommandOutcome reply_of(bridge::ChannelData data) {
-  if (auto* json = std::get_if<bridge::JsonText>(&data)) {
-    if (!bridge::is_json_text(json->text)) return bridge::CommandError{"data is not valid JSON"};
-    return bridge::Payload{std::move(*json)};
-  }
+  if (auto* json = std::get_if<bridge::JsonText>(&data)) return bridge::Payload{std::move(*json)};
   return bridge::Payload{std::get<std::vector<std::uint8_t>>(std::move(data))};
 }
 

@@ -80,12 +80,16 @@ TEST_F(ChannelFetchTest, AStoredPayloadIsFetchedOnceAndAFailureLeavesTheQueueAlo
   EXPECT_EQ(body_text(*second), "\"data not found\"");
 }
 
-TEST_F(ChannelFetchTest, AQueuedTextThatDoesNotParseIsAnErrorReply) {
-  const std::uint32_t id = queue.store(bridge::JsonText{"{\"cut\": "});
+// The queue holds only JSON the shell wrote itself: it goes back as it was
+// stored, the page's member order and spelling kept.
+TEST_F(ChannelFetchTest, AQueuedTextGoesBackAsItWasStored) {
+  const std::string text = R"({"z":1,"a":[1.50,2e3],"__proto__":{}})";
+  const std::uint32_t id = queue.store(bridge::JsonText{text});
   const auto response = fetch(std::to_string(id));
   ASSERT_TRUE(response);
-  EXPECT_EQ(response->reply_status, "error");
-  EXPECT_EQ(body_text(*response), "\"data is not valid JSON\"");
+  EXPECT_EQ(response->reply_status, "ok");
+  EXPECT_EQ(response->content_type, "application/json");
+  EXPECT_EQ(body_text(*response), text);
 }
 
 TEST_F(ChannelFetchTest, TheGroupsOtherCommandsAreNotFoundFromAnyOrigin) {
